@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "platform/Conversions.h"
+#include "station/SetValueScale.h"
+
+namespace {
+
+TEST(SetValueScale, ReadValueIsShownInEngineeringUnits)
+{
+    struct Case {
+        std::int16_t raw;
+        int decimals;
+        const char* text;
+    };
+    for (const Case& c : {Case{-125, 1, "-12.5"}, Case{1234, 2, "12.34"}, Case{-25536, 0, "-25536"},
+                          Case{32767, 4, "3.2767"}, Case{1, 4, "0.0001"}, Case{0, 3, "0"}, Case{12345, 1, "1234.5"},
+                          Case{-32768, 0, "-32768"}})
+        EXPECT_EQ(setValueText(c.raw, c.decimals), c.text) << c.raw << " at " << c.decimals;
+}
+
+TEST(SetValueScale, TypedValueIsScaledTruncatedAndCutTo16Bits)
+{
+    struct Case {
+        const char* text;
+        int decimals;
+        std::int16_t raw;
+    };
+    for (const Case& c : {Case{"12.345", 2, 1234}, Case{"40000", 0, std::int16_t(0x9C40)}, Case{"-12.59", 1, -125},
+                          Case{"-0.9", 0, 0}, Case{"3.27679", 4, 32767}, Case{"65536", 0, 0},
+                          Case{"2147483647", 0, -1}, Case{"-2147483648", 0, 0}})
+        EXPECT_EQ(rawSetValue(c.text, c.decimals), c.raw) << c.text << " at " << c.decimals;
+}
+
+TEST(SetValueScale, ValueBeyond32BitsIsRefusedLikeNoNumber)
+{
+    struct Case {
+        const char* text;
+        int decimals;
+    };
+    for (const Case& c : {Case{"2147483648", 0}, Case{"-2147483649", 0}, Case{"300000", 4}, Case{"1e300", 4},
+                          Case{"abc", 1}, Case{"", 0}}) {
+        try {
+            rawSetValue(c.text, c.decimals);
+            ADD_FAILURE() << c.text << " taken";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("'%1' is not a valid floating point value").arg(c.text));
+        }
+    }
+}
+
+}  // namespace
