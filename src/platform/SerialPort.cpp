@@ -21,19 +21,34 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Millis = std::chrono::milliseconds;
 
-// The time-outs each open port carries, as the driver keeps them on Windows.
-class TimeoutTable {
+// What each open port carries beside its descriptor, as the driver keeps it
+// on Windows: its time-outs, and what it takes to open the line again.
+struct PortState {
+    std::string path;
+    SerialTimeouts timeouts;
+    unsigned baud = 0;  // as last set, 0 before
+    bool lost = false;  // hung up or failed; no line behind the handle
+};
+
+class PortStates {
 public:
-    void set(int fd, const SerialTimeouts& t)
+    void set(int fd, const PortState& state)
     {
         std::lock_guard lock(mutex_);
-        table_[fd] = t;
+        table_[fd] = state;
     }
-    SerialTimeouts get(int fd)
+    PortState get(int fd)
     {
         std::lock_guard lock(mutex_);
         auto it = table_.find(fd);
-        return it == table_.end() ? SerialTimeouts{} : it->second;
+        return it == table_.end() ? PortState{} : it->second;
+    }
+    template <typename Change>
+    void change(int fd, Change change)
+    {
+        std::lock_guard lock(mutex_);
+        if (auto it = table_.find(fd); it != table_.end())
+            change(it->second);
     }
     void erase(int fd)
     {
@@ -43,13 +58,18 @@ public:
 
 private:
     std::mutex mutex_;
-    std::map<int, SerialTimeouts> table_;
+    std::map<int, PortState> table_;
 };
 
-TimeoutTable& timeouts()
+PortStates& states()
 {
-    static TimeoutTable table;
+    static PortStates table;
     return table;
+}
+
+void markLost(int fd)
+{
+    states().change(fd, [](PortState& s) { s.lost = true; });
 }
 
 speed_t standardSpeed(unsigned baud)
@@ -76,25 +96,27 @@ std::optional<Clock::time_point> totalDeadline(unsigned constant, unsigned multi
     return Clock::now() + Millis(constant + std::uint64_t(multiplier) * unsigned(length));
 }
 
+enum class Wait { Ready, TimedOut, LineGone };
+
 // Waits for the descriptor to become ready, until the deadline if there is
-// one. False when the deadline passed or the line is gone.
-bool waitReady(int fd, short events, std::optional<Clock::time_point> deadline)
+// one. A line that hung up or failed says so, whatever was asked.
+Wait waitReady(int fd, short events, std::optional<Clock::time_point> deadline)
 {
     for (;;) {
         int timeoutMs = -1;
         if (deadline) {
             auto left = std::chrono::ceil<Millis>(*deadline - Clock::now()).count();
             if (left <= 0)
-                return false;
+                return Wait::TimedOut;
             timeoutMs = int(std::min<long long>(left, 1 << 30));
         }
         pollfd p{fd, events, 0};
         int n = ::poll(&p, 1, timeoutMs);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            return false;
-        return (p.revents & events) != 0;
+        if (n < 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
+            return Wait::LineGone;
+        return n == 0 ? Wait::TimedOut : Wait::Ready;
     }
 }
 
@@ -105,19 +127,79 @@ bool wouldBlock(ssize_t n)
 
 }  // namespace
 
-PortHandle SerialOpen(const std::string& path)
+namespace {
+
+// The device at path, opened for reading and writing and held against every
+// other open; -1 when it does not open or is held.
+int openExclusive(const std::string& path)
 {
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return PortHandle::invalid();
+        return -1;
     // TIOCEXCL alone lets root through; the lock holds against everyone.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
-        return PortHandle::invalid();
+        return -1;
     }
     ::ioctl(fd, TIOCEXCL);
-    timeouts().set(fd, SerialTimeouts{});
+    return fd;
+}
+
+// Lets go of the device behind fd: its exclusive flag, its lock, and the
+// device itself, so that an adapter plugged in again gets its old name. The
+// number stays taken by a stand-in until the line is back, so that no other
+// open receives it while the handle still names it.
+void releaseLine(int fd)
+{
+    ::ioctl(fd, TIOCNXCL);
+    ::flock(fd, LOCK_UN);
+    const int standIn = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (standIn >= 0) {
+        ::dup3(standIn, fd, O_CLOEXEC);
+        ::close(standIn);
+    }
+}
+
+}  // namespace
+
+PortHandle SerialOpen(const std::string& path)
+{
+    const int fd = openExclusive(path);
+    if (fd < 0)
+        return PortHandle::invalid();
+    PortState state;
+    state.path = path;
+    states().set(fd, state);
     return PortHandle::open(fd);
+}
+
+bool SerialLineLost(PortHandle port)
+{
+    return port.isOpen() && states().get(port.fd()).lost;
+}
+
+bool SerialReopen(PortHandle port)
+{
+    if (!port.isOpen())
+        return false;
+    const PortState state = states().get(port.fd());
+    releaseLine(port.fd());
+    markLost(port.fd());
+    const int fd = openExclusive(state.path);
+    if (fd < 0)
+        return false;
+    // The new line takes the handle's number; the lock goes with it.
+    const bool moved = ::dup3(fd, port.fd(), O_CLOEXEC) >= 0;
+    ::close(fd);
+    if (!moved)
+        return false;
+    states().change(port.fd(), [](PortState& s) { s.lost = false; });
+    if (state.baud != 0 && !SerialSetLine(port, state.baud)) {
+        releaseLine(port.fd());
+        markLost(port.fd());
+        return false;
+    }
+    return true;
 }
 
 bool SerialSetLine(PortHandle port, unsigned baud)
@@ -138,28 +220,31 @@ bool SerialSetLine(PortHandle port, unsigned baud)
         ::cfsetspeed(&line, speed);
     if (::tcsetattr(port.fd(), TCSANOW, &line) != 0)
         return false;
-    return speed != B0 || SetCustomBaud(port.fd(), baud);
+    if (speed == B0 && !SetCustomBaud(port.fd(), baud))
+        return false;
+    states().change(port.fd(), [baud](PortState& s) { s.baud = baud; });
+    return true;
 }
 
 void SerialSetTimeouts(PortHandle port, const SerialTimeouts& t)
 {
     if (port.isOpen())
-        timeouts().set(port.fd(), t);
+        states().change(port.fd(), [&t](PortState& s) { s.timeouts = t; });
 }
 
 SerialTimeouts SerialGetTimeouts(PortHandle port)
 {
-    return port.isOpen() ? timeouts().get(port.fd()) : SerialTimeouts{};
+    return port.isOpen() ? states().get(port.fd()).timeouts : SerialTimeouts{};
 }
 
 unsigned SerialBaud(PortHandle port)
 {
-    return port.isOpen() ? CurrentBaud(port.fd()) : 0;
+    return port.isOpen() ? states().get(port.fd()).baud : 0;
 }
 
 void SerialPurgeReceive(PortHandle port)
 {
-    if (port.isOpen())
+    if (port.isOpen() && !SerialLineLost(port))
         ::tcflush(port.fd(), TCIFLUSH);
 }
 
@@ -167,7 +252,10 @@ int SerialWrite(PortHandle port, const void* bytes, int length)
 {
     if (!port.isOpen() || length <= 0)
         return 0;
-    const SerialTimeouts t = timeouts().get(port.fd());
+    const PortState state = states().get(port.fd());
+    if (state.lost)
+        return 0;
+    const SerialTimeouts& t = state.timeouts;
     const auto deadline = totalDeadline(t.WriteTotalTimeoutConstant, t.WriteTotalTimeoutMultiplier, length);
     const auto* data = static_cast<const unsigned char*>(bytes);
     int written = 0;
@@ -177,7 +265,10 @@ int SerialWrite(PortHandle port, const void* bytes, int length)
             written += int(n);
             continue;
         }
-        if (!wouldBlock(n) || !waitReady(port.fd(), POLLOUT, deadline))
+        const Wait wait = wouldBlock(n) ? waitReady(port.fd(), POLLOUT, deadline) : Wait::LineGone;
+        if (wait == Wait::LineGone)
+            markLost(port.fd());
+        if (wait != Wait::Ready)
             break;
     }
     return written;
@@ -187,7 +278,10 @@ int SerialRead(PortHandle port, void* bytes, int length)
 {
     if (!port.isOpen() || length <= 0)
         return 0;
-    const SerialTimeouts t = timeouts().get(port.fd());
+    const PortState state = states().get(port.fd());
+    if (state.lost)
+        return 0;
+    const SerialTimeouts& t = state.timeouts;
     const auto total = totalDeadline(t.ReadTotalTimeoutConstant, t.ReadTotalTimeoutMultiplier, length);
     auto* data = static_cast<unsigned char*>(bytes);
     int got = 0;
@@ -197,16 +291,17 @@ int SerialRead(PortHandle port, void* bytes, int length)
             got += int(n);
             continue;
         }
-        // With VMIN and VTIME 0 a tty read returns 0 when nothing is there; a
-        // line that hung up shows in poll().
-        if (n < 0 && !wouldBlock(n))
-            break;
+        // With VMIN and VTIME 0 a tty read returns 0 when nothing is there,
+        // and also once the line hung up, which only poll() tells apart.
         auto deadline = total;
         if (got > 0 && t.ReadIntervalTimeout != 0) {
             auto interval = Clock::now() + Millis(t.ReadIntervalTimeout);
             deadline = deadline ? std::min(*deadline, interval) : interval;
         }
-        if (!waitReady(port.fd(), POLLIN, deadline))
+        const Wait wait = n == 0 || wouldBlock(n) ? waitReady(port.fd(), POLLIN, deadline) : Wait::LineGone;
+        if (wait == Wait::LineGone)
+            markLost(port.fd());
+        if (wait != Wait::Ready)
             break;
     }
     return got;
@@ -216,7 +311,7 @@ void SerialClose(PortHandle port)
 {
     if (!port.isOpen())
         return;
-    timeouts().erase(port.fd());
+    states().erase(port.fd());
     // The exclusive flag belongs to the line, not to this descriptor.
     ::ioctl(port.fd(), TIOCNXCL);
     ::close(port.fd());
