@@ -13,6 +13,7 @@
 #include "station/core/AlarmRecordFile.h"
 #include "station/core/AlarmSchedule.h"
 #include "station/core/HistoryWriter.h"
+#include "station/core/MeterLogKeeper.h"
 #include "station/core/SmsAlarm.h"
 #include "station/StringGrid.h"
 
@@ -245,6 +246,8 @@ private:
     HistoryRecorder History;
     // The period's alarm-record file.
     AlarmRecordFile AlarmRecords;
+    // The device log lines, until their files take them.
+    MeterLogKeeper MeterLogs;
 
     void StartRecordPeriod();
 

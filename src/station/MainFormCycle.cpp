@@ -43,11 +43,15 @@ void Tfm_MainForm::timer_PerSecondTimer()
         UpdateGeneralViewItem(k, j, g);
         UpdateAlarmRecords(k, j, timeText);
     });
+    // Lines kept from earlier ticks first: what the disk takes again makes
+    // room for this tick's.
+    MeterLogs.writeWaiting();
     for (int k = 0; k < Devices.MeterCount; ++k) {
         const MeterRecord& meter = Devices.MeterRecords[k];
         if (takeMeterLogTick(MeterLogTicks[k], meter.PreRecordTime))
-            appendMeterLogLine(makeMeterLogPath(baseDir, T, meter, k), meter, T);
+            MeterLogs.add(meterLogPath(baseDir, T, meter, k), meterLogHeading(meter), meterLogLine(meter, T));
     }
+    MeterLogs.writeWaiting();
     GeneralViewControls->repaintChanged();
     AlarmRecords.writeMissedRows();
 

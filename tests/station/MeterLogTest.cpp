@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include "station/core/MeterLog.h"
+#include "station/core/MeterLogKeeper.h"
 #include "support/FileBytes.h"
+#include "support/FullDisk.h"
 
 namespace {
 
@@ -27,21 +30,37 @@ MeterRecord boiler(std::vector<float> values, bool online = true)
     return m;
 }
 
+// A line of the log with one value, as a spreadsheet reads it back.
+std::string logLine(const char* time, const char* value)
+{
+    return std::string("  ") + time + "\t" + value + "\t\n";
+}
+
 class MeterLogTest : public ::testing::Test {
 protected:
+    // The line due at t, handed over as the cycle does.
+    void log(const MeterRecord& m, TDateTime t, int slot = 0)
+    {
+        logs.writeWaiting();
+        logs.add(meterLogPath(base, t, m, slot), meterLogHeading(m), meterLogLine(m, t));
+        logs.writeWaiting();
+    }
+
     QTemporaryDir dir;
     std::string base = dir.path().toStdString();
+    MeterLogKeeper logs;
 };
 
 TEST_F(MeterLogTest, FirstLineOfTheHalfDayCreatesTheFileWithItsHeading)
 {
     const MeterRecord online = boiler({1.5f, 2.0f, -0.3f});
     const TDateTime t = EncodeDateTime(2018, 10, 18, 9, 5, 4);
-    const std::string path = makeMeterLogPath(base, t, online, 0);
+    const std::string path = meterLogPath(base, t, online, 0);
     EXPECT_EQ(path, base + "/18年10月/18日AM/锅炉1_0.xls");
 
-    ASSERT_TRUE(appendMeterLogLine(path, online, t));
-    ASSERT_TRUE(appendMeterLogLine(path, boiler({1.5f, 2.0f, -0.3f}, false), t + 1 / SecondsPerDay));
+    log(online, t);
+    log(boiler({1.5f, 2.0f, -0.3f}, false), t + 1 / SecondsPerDay);
+    EXPECT_TRUE(logs.upToDate());
     EXPECT_EQ(readFileBytes(path), std::string(TimeHeading) + "\tA\tB\tC\t\n"
                                        "  09:05:04\t1.5\t2\t-0.3\t\n"
                                        "  09:05:05\tERR\tERR\tERR\t\n");
@@ -60,26 +79,23 @@ TEST_F(MeterLogTest, NoonAndMidnightStartNewHalfDayFiles)
         {EncodeDateTime(2018, 11, 1, 0, 0, 0), "18年11月/01日AM"},
     };
     for (const auto& c : cases) {
-        const std::string path = makeMeterLogPath(base, c.t, m, 7);
+        const std::string path = meterLogPath(base, c.t, m, 7);
         EXPECT_EQ(path, base + "/" + c.halfDay + "/锅炉1_7.xls");
-        ASSERT_TRUE(appendMeterLogLine(path, m, c.t));
+        log(m, c.t, 7);
         EXPECT_EQ(readFileBytes(path).substr(0, 4), TimeHeading) << c.halfDay;
     }
     EXPECT_EQ(readFileBytes(base + "/18年10月/18日PM/锅炉1_7.xls"),
-              std::string(TimeHeading) + "\tA\t\n  12:00:00\t1\t\n");
+              std::string(TimeHeading) + "\tA\t\n" + logLine("12:00:00", "1"));
 }
 
-TEST_F(MeterLogTest, ValuesInTheOverviewsGeneralFormat)
+TEST(MeterLogLine, ValuesInTheOverviewsGeneralFormat)
 {
     const MeterRecord m = boiler({123456.7f, 12345.0f, 0.000001f, 3.14159f});
-    const TDateTime t = EncodeDateTime(2018, 10, 18, 21, 0, 0);
-    const std::string path = makeMeterLogPath(base, t, m, 0);
-    ASSERT_TRUE(appendMeterLogLine(path, m, t));
-    const std::string text = readFileBytes(path);
-    EXPECT_EQ(text.substr(text.find("  21:00:00")), "  21:00:00\t1.2346E005\t12345\t1E-006\t3.1416\t\n");
+    EXPECT_EQ(meterLogLine(m, EncodeDateTime(2018, 10, 18, 21, 0, 0)),
+              "  21:00:00\t1.2346E005\t12345\t1E-006\t3.1416\t\n");
 }
 
-TEST_F(MeterLogTest, DeviceNamesStayInsideTheHalfDayFolder)
+TEST(MeterLogPath, DeviceNamesStayInsideTheHalfDayFolder)
 {
     const struct {
         QString name;
@@ -97,27 +113,105 @@ TEST_F(MeterLogTest, DeviceNamesStayInsideTheHalfDayFolder)
 
     MeterRecord m = boiler({1});
     std::strcpy(m.MeterName, "../../x");
-    const TDateTime t = EncodeDateTime(2018, 10, 18, 9, 0, 0);
-    const fs::path path = makeMeterLogPath(base, t, m, 3);
-    EXPECT_EQ(path.parent_path(), fs::path(base + "/18年10月/18日AM"));
+    const fs::path path = meterLogPath("/base", EncodeDateTime(2018, 10, 18, 9, 0, 0), m, 3);
+    EXPECT_EQ(path.parent_path(), fs::path("/base/18年10月/18日AM"));
     EXPECT_EQ(path.filename(), "______x_3.xls");
 }
 
-TEST_F(MeterLogTest, UnwritableLineIsReportedAndTheNextOneTriesAgain)
+TEST_F(MeterLogTest, LineAFolderRefusedWaitsForIt)
 {
     const MeterRecord m = boiler({1});
     const TDateTime t = EncodeDateTime(2018, 10, 18, 9, 0, 0);
-    const std::string blocked = base + "/blocked";
-    writeFileBytes(blocked, "a file where the base folder should be");
+    base += "/blocked";
+    writeFileBytes(base, "a file where the base folder should be");
+    log(m, t);
+    EXPECT_FALSE(logs.upToDate());
+    EXPECT_EQ(appendMeterLogLines("/dev/full", meterLogHeading(m), meterLogLine(m, t)), 0u);
 
-    const std::string path = makeMeterLogPath(blocked, t, m, 0);
-    EXPECT_FALSE(appendMeterLogLine(path, m, t));
-    EXPECT_FALSE(appendMeterLogLine("/dev/full", m, t));
+    fs::remove(base);
+    logs.writeWaiting();  // the next tick, no line being due
+    EXPECT_TRUE(logs.upToDate());
+    EXPECT_EQ(readFileBytes(meterLogPath(base, t, m, 0)),
+              std::string(TimeHeading) + "\tA\t\n" + logLine("09:00:00", "1"));
+}
 
-    fs::remove(blocked);
-    const std::string again = makeMeterLogPath(blocked, t, m, 0);
-    ASSERT_TRUE(appendMeterLogLine(again, m, t));
-    EXPECT_EQ(readFileBytes(again), std::string(TimeHeading) + "\tA\t\n  09:00:00\t1\t\n");
+// Lines due while the disk is full reach the files of their own half days,
+// in order, once it takes writes again; a line the disk cut short is taken
+// back and written again whole.
+TEST_F(MeterLogTest, FullDiskLosesNoLine)
+{
+    MeterRecord m = boiler({0});
+    const std::string heading = std::string(TimeHeading) + "\tA\t\n";
+    std::string morning = heading;
+    std::string afternoon = heading;
+    auto tick = [&](int n) {  // second n after 11:59:50, with value n
+        m.ChannelValues[0] = float(n);
+        const TDateTime t = EncodeDateTime(2018, 10, 18, 11, 59, 50) + n / SecondsPerDay;
+        log(m, t);
+        char time[9];
+        std::snprintf(time, sizeof time, n < 10 ? "11:59:%02d" : "12:00:%02d", n < 10 ? 50 + n : n - 10);
+        (n < 10 ? morning : afternoon) += logLine(time, std::to_string(n).c_str());
+    };
+    const std::string am = base + "/18年10月/18日AM/锅炉1_0.xls";
+    const std::string pm = base + "/18年10月/18日PM/锅炉1_0.xls";
+    tick(0);
+    {
+        // Room for five more bytes: every line is cut short, and the new
+        // afternoon file takes its heading, a line and part of the next.
+        FullDisk disk(off_t(morning.size() + 5));
+        for (int n = 1; n <= 19; ++n)
+            tick(n);
+        EXPECT_FALSE(logs.upToDate());
+        EXPECT_EQ(readFileBytes(am), heading + logLine("11:59:50", "0")) << "no line cut short";
+    }
+    tick(20);
+    EXPECT_TRUE(logs.upToDate());
+    EXPECT_FALSE(logs.linesLost());
+    EXPECT_EQ(readFileBytes(am), morning);
+    EXPECT_EQ(readFileBytes(pm), afternoon);
+}
+
+// Past the bound a line is lost rather than kept, and that is told; the
+// lines kept are the oldest, so the file has one gap, not many.
+TEST_F(MeterLogTest, LinesPastTheBoundAreLostAndTold)
+{
+    const std::size_t bound = 4096;
+    logs.MaxWaitingBytes = bound;
+    MeterRecord m = boiler({0});
+    const TDateTime start = EncodeDateTime(2018, 10, 18, 1, 0, 0);
+    std::vector<std::string> lines;
+    auto tick = [&](int n) {
+        m.ChannelValues[0] = float(n);
+        const TDateTime t = start + n / SecondsPerDay;
+        log(m, t);
+        lines.push_back(meterLogLine(m, t));
+    };
+    {
+        FullDisk disk;
+        for (int n = 0; n < 1000; ++n)
+            tick(n);
+        EXPECT_TRUE(logs.linesLost());
+        log(boiler({1}), start, 1);  // another device's line finds no room either
+    }
+    tick(1000);
+    EXPECT_TRUE(logs.upToDate());
+    EXPECT_TRUE(logs.linesLost()) << "told until forgotten";
+    logs.forgetLostLines();
+    EXPECT_FALSE(logs.linesLost());
+
+    // As many of the oldest lines as the file's length leaves room for.
+    const std::string text = readFileBytes(meterLogPath(base, start, m, 0));
+    const std::string heading = std::string(TimeHeading) + "\tA\t\n";
+    std::string kept;
+    for (std::size_t n = 0; n + 1 < lines.size(); ++n) {
+        if (heading.size() + kept.size() + lines[n].size() + lines.back().size() > text.size())
+            break;
+        kept += lines[n];
+    }
+    EXPECT_EQ(text, heading + kept + lines.back()) << "the oldest lines, then the one after the outage";
+    EXPECT_LE(kept.size(), bound);
+    EXPECT_GT(kept.size(), bound - 512) << "the bound is used, not wasted";
+    EXPECT_FALSE(fs::exists(meterLogPath(base, start, m, 1)));
 }
 
 TEST(MeterLogTicks, LineDueEveryIntervalTicks)

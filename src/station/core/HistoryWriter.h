@@ -8,6 +8,7 @@
 #include "platform/DateTime.h"
 #include "shared/HistoryFile.h"
 #include "shared/MeterRecord.h"
+#include "station/core/WaitingBound.h"
 
 // A recording period's two files, named after one clock reading, in the
 // month folder of that reading.
@@ -65,7 +66,7 @@ public:
     std::string PeriodHistoryPath;
     std::int32_t HistoryInterval = 0;  // 0 or negative: no records
     TDateTime NextHistoryTime = 0;
-    std::size_t MaxWaitingBytes = std::size_t(256) << 20;
+    std::size_t MaxWaitingBytes = WaitingBytesBound;
 
 private:
     void keep(const float* row, int count);

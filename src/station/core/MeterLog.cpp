@@ -1,7 +1,8 @@
 #include "station/core/MeterLog.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -11,23 +12,18 @@
 
 namespace {
 
-std::string heading(const MeterRecord& meter)
+// The file held what lay before end; of what followed it, head and then
+// lines, only a part may have got through. Keeps the whole lines among it.
+std::size_t keepWholeLines(const std::string& path, off_t end, std::size_t head, std::string_view lines)
 {
-    std::string text = toGbk("时间\t").toStdString();
-    for (int i = 0; i < meter.channelCount(); ++i) {
-        text.append(fieldBytes(meter.Channels[i].ChannelName));
-        text += '\t';
-    }
-    return text + '\n';
-}
-
-std::string line(const MeterRecord& meter, TDateTime t)
-{
-    std::string text = "  " + FormatDateTime("HH:NN:SS", t).toStdString() + "\t";
-    const bool online = meter.Online == 1;
-    for (int i = 0; i < meter.channelCount(); ++i)
-        text += (online ? FloatToStrF(meter.ChannelValues[i], 5, 3).toStdString() : std::string("ERR")) + "\t";
-    return text + '\n';
+    struct stat info;
+    const off_t reached = ::stat(path.c_str(), &info) == 0 ? info.st_size - end - off_t(head) : 0;
+    const std::size_t through = reached > 0 ? std::min(std::size_t(reached), lines.size()) : 0;
+    const std::size_t lastEnd = through > 0 ? lines.rfind('\n', through - 1) : std::string_view::npos;
+    const std::size_t whole = lastEnd == std::string_view::npos ? 0 : lastEnd + 1;
+    // Should the taking back fail, the next line tries again all the same.
+    [[maybe_unused]] const int ignored = truncate(path.c_str(), whole > 0 ? end + off_t(head + whole) : end);
+    return whole;
 }
 
 }  // namespace
@@ -51,33 +47,48 @@ std::string meterLogFileNamePart(const QString& meterName)
     return part.toStdString();
 }
 
-std::string makeMeterLogPath(const std::string& baseDir, TDateTime t, const MeterConfig& meter, int slot)
+std::string meterLogPath(const std::string& baseDir, TDateTime t, const MeterConfig& meter, int slot)
 {
-    ensureFolder(baseDir);
-    const std::string month = monthFolderPath(baseDir, t);
-    ensureFolder(month);
-    const std::string halfDay = month + "/" + FormatDateTime("DD'日'AM/PM", t).toStdString();
-    ensureFolder(halfDay);
-    return halfDay + "/" + meterLogFileNamePart(fromGbkField(meter.MeterName)) + "_" + std::to_string(slot)
-         + ".xls";
+    const std::string halfDay = monthFolderPath(baseDir, t) + "/" + FormatDateTime("DD'日'AM/PM", t).toStdString();
+    return halfDay + "/" + meterLogFileNamePart(fromGbkField(meter.MeterName)) + "_" + std::to_string(slot) + ".xls";
 }
 
-bool appendMeterLogLine(const std::string& path, const MeterRecord& meter, TDateTime t)
+std::string meterLogHeading(const MeterRecord& meter)
+{
+    std::string text = toGbk("时间\t").toStdString();
+    for (int i = 0; i < meter.channelCount(); ++i) {
+        text.append(fieldBytes(meter.Channels[i].ChannelName));
+        text += '\t';
+    }
+    return text + '\n';
+}
+
+std::string meterLogLine(const MeterRecord& meter, TDateTime t)
+{
+    std::string text = "  " + FormatDateTime("HH:NN:SS", t).toStdString() + "\t";
+    const bool online = meter.Online == 1;
+    for (int i = 0; i < meter.channelCount(); ++i)
+        text += (online ? FloatToStrF(meter.ChannelValues[i], 5, 3).toStdString() : std::string("ERR")) + "\t";
+    return text + '\n';
+}
+
+std::size_t appendMeterLogLines(const std::string& path, const std::string& heading, std::string_view lines)
 {
     FILE* file = std::fopen(path.c_str(), "r+b");
     // "x": a file that exists but would not open is left as it is, not emptied.
     if (!file && !(file = std::fopen(path.c_str(), "w+bx")))
-        return false;
-    if (fseeko(file, 0, SEEK_END) != 0) {
+        return 0;
+    const off_t end = fseeko(file, 0, SEEK_END) == 0 ? ftello(file) : -1;
+    if (end < 0) {
         std::fclose(file);
-        return false;
+        return 0;
     }
-    const off_t end = ftello(file);
-    const std::string text = (end == 0 ? heading(meter) : std::string()) + line(meter, t);
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const std::string_view head = end == 0 ? std::string_view(heading) : std::string_view();
+    const auto put = [file](std::string_view text) {
+        return text.empty() || std::fwrite(text.data(), text.size(), 1, file) == 1;
+    };
+    const bool written = put(head) && put(lines);
     if (std::fclose(file) == 0 && written)
-        return true;
-    // Take back what got through; should that fail too, the next line tries again.
-    [[maybe_unused]] const int ignored = end >= 0 ? truncate(path.c_str(), end) : 0;
-    return false;
+        return lines.size();
+    return keepWholeLines(path, end, head.size(), lines);
 }

@@ -1,6 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/DateTime.h"
 #include "shared/MeterRecord.h"
@@ -13,16 +15,23 @@
 // to 0) when the line is due: every interval ticks, every tick for 1 or less.
 bool takeMeterLogTick(std::int32_t& ticks, std::int32_t interval);
 
-// The log file of the slot for time t, its base, month and half-day folders
-// created when missing. Characters of the device name that would lead out of
-// the half-day folder or are no valid file name part become "_".
-std::string makeMeterLogPath(const std::string& baseDir, TDateTime t, const MeterConfig& meter, int slot);
+// The log file of the slot for time t. Characters of the device name that
+// would lead out of the half-day folder or are no valid file name part
+// become "_".
+std::string meterLogPath(const std::string& baseDir, TDateTime t, const MeterConfig& meter, int slot);
 
 // The device name as a file name part.
 std::string meterLogFileNamePart(const QString& meterName);
 
-// Appends the line for time t: the values while the device is online, ERR
-// for every channel while it is not. A new (or empty) file gets the heading
-// of channel names first. A line cut short is taken back, so the next line
-// starts on a line of its own. Returns whether the line was written.
-bool appendMeterLogLine(const std::string& path, const MeterRecord& meter, TDateTime t);
+// The line a new file begins with: the channel names.
+std::string meterLogHeading(const MeterRecord& meter);
+// The line for time t: the values while the device is online, ERR for every
+// channel while it is not.
+std::string meterLogLine(const MeterRecord& meter, TDateTime t);
+
+// Appends lines (whole lines, each ending in LF) to the file at path; a new
+// (or empty) file gets heading first. Of lines cut short, by a full disk say,
+// the whole lines that got through stay and the rest is taken back, so the
+// next line starts on a line of its own. Returns how many bytes of lines are
+// on the file: whole lines only.
+std::size_t appendMeterLogLines(const std::string& path, const std::string& heading, std::string_view lines);

@@ -17,5 +17,8 @@ bool ensureFolder(const std::string& path)
 
 bool ensureFolderOf(const std::string& filePath)
 {
-    return ensureFolder(std::filesystem::path(filePath).parent_path().string());
+    const std::filesystem::path folder = std::filesystem::path(filePath).parent_path();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    return std::filesystem::is_directory(folder, error);
 }

@@ -9,6 +9,6 @@ std::string monthFolderPath(const std::string& baseDir, TDateTime t);
 
 // Creates the folder when it is missing; says whether it is there now.
 bool ensureFolder(const std::string& path);
-// The same for the folder a file lies in: one a full disk refused at the
-// start of a period is made as soon as the disk takes writes again.
+// The same for the folder a file lies in and those above it: one a full disk
+// refused when it was due is made as soon as the disk takes writes again.
 bool ensureFolderOf(const std::string& filePath);
