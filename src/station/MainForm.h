@@ -122,8 +122,9 @@ private:
     struct Widgets;
     std::unique_ptr<Widgets> ui;
 
-    // statusBar_MainForm's panels. Panel 4 carries the Ethernet thread's
-    // connection texts, so it takes what is left of the bar's width.
+    // statusBar_MainForm's panels. Panel 0 tells when recording fails;
+    // panel 4 carries the Ethernet thread's connection texts, so it takes
+    // what is left of the bar's width.
     static constexpr int StatusPanelCount = 5;
     QLabel* StatusPanels[StatusPanelCount] = {};
     // 1000 ms; on in run mode only.
@@ -204,6 +205,9 @@ private:
     // The alarm window and sound in a tick with an alarm, and in one without.
     void alarmTick();
     void quietTick();
+    // Whether the history, alarm-record and log files take their writes,
+    // into status panel 0.
+    void showRecordingStatus();
 
     // --- overview panels ----------------------------------------------------
     // Paints every configured channel's panel inside scrBox_GeneralView.

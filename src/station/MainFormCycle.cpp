@@ -1,6 +1,8 @@
 // The one-second cycle: every tick, in this order, the clock, each channel's
 // curve, history value, panel and alarm records, each device's log line when
-// due, the alarm window and sound, the SMS step, and the history record.
+// due, the alarm window and sound, the SMS step, the history record, and last
+// whether the recording files take their writes.
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -13,6 +15,7 @@
 #include "station/GeneralView.h"
 #include "station/MainFormWidgets.h"
 #include "station/core/MeterLog.h"
+#include "station/core/RecordingStatus.h"
 
 namespace {
 
@@ -61,6 +64,15 @@ void Tfm_MainForm::timer_PerSecondTimer()
         quietTick();
 
     History.recordIfDue(T, HistoryRow.Values, channelCount);
+    showRecordingStatus();
+}
+
+// The alarm rows stay in the grid, whatever the file takes: none is lost.
+void Tfm_MainForm::showRecordingStatus()
+{
+    StatusPanels[0]->setText(recordingStatusText({{History.upToDate(), History.recordsLost()},
+                                                  {AlarmRecords.upToDate(), false},
+                                                  {MeterLogs.upToDate(), MeterLogs.linesLost()}}));
 }
 
 // FormAlarm exists from start-up on; only a main window made on its own has none.

@@ -27,4 +27,6 @@ void Tfm_MainForm::StartRecordPeriod()
     History.start(BaseDir.toStdString(), paths.historyPath, std::move(header));
     AlarmRecords.create(paths.alarmPath);
     WriteAlarmRecordRow(0);
+    // Lost lines are told until a new period begins, as lost records are.
+    MeterLogs.forgetLostLines();
 }

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -322,6 +323,36 @@ TEST_F(Station, FullDiskHoldsBackAlarmRowsAndRecordsOnlyUntilItTakesWritesAgain)
     ASSERT_EQ(history.size(), HistoryHeaderSize + 4 * sizeof(float));
     const float records[] = {1, 2, 3, 4};  // one per second from the start
     EXPECT_EQ(std::memcmp(history.data() + HistoryHeaderSize, records, sizeof records), 0);
+}
+
+// The disk full for 20 s of recording: the status bar says so while it
+// lasts, and every log line of the span reaches its file afterwards.
+TEST_F(Station, FullDiskLosesNoLogLineAndThePanelSaysSoMeanwhile)
+{
+    addDevice("D1", {"CH1"}, 1);
+    start();
+    MeterRecord& meter = polled(0);
+    const QLabel& status = station.statusPanel(0);
+    std::string expected = toGbk("时间\tCH1\t\n").toStdString();
+    auto second = [&](int n) {  // 09:05:03 + n, the value n
+        meter.ChannelValues[0] = float(n);
+        tick();
+        char line[32];
+        std::snprintf(line, sizeof line, "  09:05:%02d\t%d\t\n", 3 + n, n);
+        expected += line;
+    };
+    second(1);
+    EXPECT_EQ(status.text(), "");
+    {
+        FullDisk disk;
+        for (int n = 2; n <= 21; ++n) {
+            second(n);
+            EXPECT_EQ(status.text(), "记录无法写入磁盘, 暂存于内存") << n;
+        }
+    }
+    second(22);
+    EXPECT_EQ(status.text(), "");
+    EXPECT_EQ(readFileBytes(station.dir().file("18年10月/18日AM/D1_0.xls")), expected);
 }
 
 // A period's files are named after a second reading of the clock, which may

@@ -355,6 +355,7 @@ TEST_F(HistoryFileTest, RecordsTakenWhileTheDiskIsFullKeepTheirTimes)
     tick(41);
     EXPECT_EQ(recordsOf(path, 1), counting(1, 41));
     EXPECT_EQ(std::filesystem::file_size(path), HistoryHeaderSize + 41 * 4) << "no partial record";
+    EXPECT_FALSE(recorder.recordsLost());
 }
 
 TEST_F(HistoryFileTest, NewPeriodFirstWritesWhatTheLastOneStillLacks)
@@ -419,6 +420,10 @@ TEST_F(HistoryFileTest, RecordsBeyondTheMemoryBoundBeginANewFileOnceTheDiskIsBac
     EXPECT_EQ(headerOf(second), header(start + 6.5 / SecondsPerDay, 1, {"D1A"}));
     EXPECT_EQ(recordsOf(second, 1), (std::vector<float>{7, 8}));
     EXPECT_FALSE(std::filesystem::exists(base + "/18年10月/18日09时05分08秒.nx")) << "a refused try leaves no file";
+    EXPECT_TRUE(recorder.recordsLost());
+
+    recorder.start(base, base + "/next.nx", makeHistoryHeader(start + 1, 1, devices.meters, devices.count));
+    EXPECT_FALSE(recorder.recordsLost()) << "told until the next period begins";
 }
 
 // Ticks at the given seconds after the start of the period, off the whole

@@ -86,6 +86,7 @@ void HistoryRecorder::start(const std::string& baseDir, const std::string& path,
     header_ = std::move(header);
     waiting_.clear();
     fileGivenUp_ = false;
+    recordsLost_ = false;
     headerWritten_ = writeHistoryHeader(PeriodHistoryPath, *header_);
 }
 
@@ -115,6 +116,7 @@ void HistoryRecorder::keep(const float* row, int count)
         waiting_.clear();
         waiting_.shrink_to_fit();
         fileGivenUp_ = true;
+        recordsLost_ = true;
         return;
     }
     valuesPerRecord_ = count;

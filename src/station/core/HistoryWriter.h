@@ -62,6 +62,8 @@ public:
 
     // Everything due is on the file.
     bool upToDate() const { return headerWritten_ && waiting_.empty() && !fileGivenUp_; }
+    // Records were given up in this period.
+    bool recordsLost() const { return recordsLost_; }
 
     std::string PeriodHistoryPath;
     std::int32_t HistoryInterval = 0;  // 0 or negative: no records
@@ -80,4 +82,5 @@ private:
     std::vector<float> waiting_;  // whole records, oldest first
     int valuesPerRecord_ = 0;
     bool fileGivenUp_ = false;
+    bool recordsLost_ = false;
 };
