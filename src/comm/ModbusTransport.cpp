@@ -24,12 +24,23 @@ bool echoesWrite(const std::uint8_t* request, const std::uint8_t* reply)
         || std::equal(request + WriteEchoBegin, request + WriteEchoEnd, reply + WriteEchoBegin);
 }
 
+// A read's reply gives the size of its values in its third byte: twice the
+// registers asked for. A reply that gives another size is not read as
+// values, whatever its length and CRC.
+bool countsItsRegisters(const std::uint8_t* request, const std::uint8_t* reply)
+{
+    if (request[1] != ReadHoldingRegisters && request[1] != ReadInputRegisters)
+        return true;
+    const unsigned registers = unsigned(request[4] << 8 | request[5]);
+    return reply[2] == 2 * registers;
+}
+
 // Every check a reply must pass. Address and function tell a late reply to
 // an earlier request (another device's, say) from the answer to this one.
 bool goodReply(const std::uint8_t* request, const std::uint8_t* reply, int received, std::uint8_t expectedLength)
 {
     return received == expectedLength && ModbusCrcMatches(reply, expectedLength) && reply[0] == request[0]
-        && reply[1] == request[1] && echoesWrite(request, reply);
+        && reply[1] == request[1] && countsItsRegisters(request, reply) && echoesWrite(request, reply);
 }
 
 }  // namespace

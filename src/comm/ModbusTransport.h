@@ -8,7 +8,8 @@ class ClientSocket;
 // One request and its reply. The CRC is appended to the request (which has
 // room for it); the reply counts when exactly expectedLength bytes with a
 // good CRC, the request's slave address and its function code arrive within
-// three attempts, and for a write the request's register and value as well.
+// three attempts; for a read with a byte count of twice the registers asked
+// for, for a write with the request's register and value.
 // An exception reply fails by its length.
 //
 // Serial: each attempt sleeps 300 ms, empties the receive queue, writes the

@@ -331,6 +331,27 @@ TEST_F(PollingThreads, RequestThatNoThreadHoldsPausesEveryPortUntilWithdrawn)
     EXPECT_EQ(setValueRequest().SvSuccess, 0);
 }
 
+// Replies of the right length and with a good CRC whose byte count is not
+// twice the registers asked for: never values, failed polls all the same.
+TEST_F(PollingThreads, RepliesWithAWrongByteCountTakeTheDeviceOffline)
+{
+    auto com1 = Devsim::onPty(comLink(1), {"--fault", "bad-count"});
+    auto eth = Devsim::onTcp({"--fault", "bad-count"});
+    MeterRecord& serial = addDevice(1, 1);
+    MeterRecord& ethernet = addEthernetDevice(1, eth->port());
+    serial.Online = 1;
+    ethernet.Online = 1;
+    start();
+
+    EXPECT_TRUE(eventually([&] { return serial.Online == 0 && ethernet.Online == 0; }, 60s));
+    control.StopCommThreads();
+    for (const MeterRecord* meter : {&serial, &ethernet}) {
+        EXPECT_EQ(meter->ErrCount, 5);
+        EXPECT_EQ(meter->ChannelValues[0], 0.0f) << "register 0 of slave 1 holds 100";
+        EXPECT_EQ(meter->ChannelValues[1], 0.0f);
+    }
+}
+
 TEST_F(PollingThreads, UnreachableEthernetDeviceFailsOncePerPollAndGoesOffline)
 {
     MeterRecord& meter = addEthernetDevice(1, freeLoopbackPort());

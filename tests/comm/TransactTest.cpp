@@ -31,6 +31,7 @@ const FaultCase faultCases[] = {
     {"none", 1, 48, true, true},
     {"other-address", 0, 3, false, false},   // a late reply of another device
     {"other-function", 1, 3, false, false},
+    {"bad-count", 0, 4, false, false},        // a byte count not twice the registers asked for
     {"silent", 0, 3, false, false},
     {"bad-crc", 1, 3, false, false},
     {"short", 0, 48, false, false},

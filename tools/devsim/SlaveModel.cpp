@@ -19,7 +19,7 @@ const std::pair<Fault, const char*> faultNames[] = {
     {Fault::None, "none"},       {Fault::Silent, "silent"},       {Fault::BadCrc, "bad-crc"},
     {Fault::Short, "short"},     {Fault::Exception, "exception"}, {Fault::Delay, "delay"},
     {Fault::OtherAddress, "other-address"}, {Fault::OtherFunction, "other-function"},
-    {Fault::LateWrite, "late-write"},
+    {Fault::BadCount, "bad-count"},         {Fault::LateWrite, "late-write"},
 };
 
 constexpr std::uint8_t WriteFunction = 6;
@@ -128,6 +128,15 @@ std::optional<Answer> SlaveModel::answer(const Frame& request)
         AppendModbusCrc(answer.reply.data(), std::uint16_t(answer.reply.size() - 2));
         break;
     }
+    case Fault::BadCount:
+        // A read's reply of the right length and with a good CRC, but a
+        // byte count that does not match it.
+        answer.reply = normalReply(request);
+        if (answer.reply[1] == 3 || answer.reply[1] == 4) {
+            answer.reply[2] = std::uint8_t(answer.reply[2] + 2);
+            AppendModbusCrc(answer.reply.data(), std::uint16_t(answer.reply.size() - 2));
+        }
+        break;
     case Fault::Delay:
         answer.reply = normalReply(request);
         answer.delayMs = delayMs_;

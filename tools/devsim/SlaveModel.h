@@ -8,7 +8,7 @@
 #include <vector>
 
 // How the simulated instrument misbehaves.
-enum class Fault { None, Silent, BadCrc, Short, Exception, Delay, OtherAddress, OtherFunction, LateWrite };
+enum class Fault { None, Silent, BadCrc, Short, Exception, Delay, OtherAddress, OtherFunction, BadCount, LateWrite };
 
 std::optional<Fault> parseFault(const std::string& name);
 const char* faultName(Fault fault);
