@@ -2,6 +2,7 @@
 
 #include "comm/MeterPoll.h"
 #include "comm/ModbusRequests.h"
+#include "comm/ModbusTransport.h"
 #include "platform/SerialPort.h"
 #include "platform/Sleep.h"
 #include "shared/SetValueRequest.h"
@@ -12,6 +13,12 @@ constexpr std::uint16_t SetValueRegister = 31;
 constexpr int SetValueReplyBufferSize = 20;
 
 }  // namespace
+
+unsigned SetValueServiceLongestMs(PortHandle port)
+{
+    static_assert(WriteReplyLength > ReadReplyLength(1), "a write takes longer than a read");
+    return SerialTransactLongestMs(port, ModbusRequestLength, WriteReplyLength);
+}
 
 void TCommSrvTh::execute()
 {

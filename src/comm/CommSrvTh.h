@@ -5,6 +5,10 @@
 #include "platform/PortHandle.h"
 #include "shared/MeterRecord.h"
 
+// The longest serving one set-value request may last on port, from its
+// taking to its end.
+unsigned SetValueServiceLongestMs(PortHandle port);
+
 // The polling thread of one COM port: polls the devices of its list in turn,
 // and serves the set-value requests posted for its port. A request posted
 // for another port holds it idle until that request is done with. A line that hangs up

@@ -4,24 +4,21 @@
 
 namespace {
 
-constexpr std::uint8_t RequestLength = 6;     // without the CRC
-constexpr std::uint8_t WriteReplyLength = 8;  // the echo
-
 bool transact(PortHandle port, std::uint8_t* request, std::uint8_t* reply, std::uint8_t expected)
 {
-    return SerialTransact(port, request, RequestLength, reply, expected);
+    return SerialTransact(port, request, ModbusRequestLength, reply, expected);
 }
 
 bool transact(ClientSocket& socket, std::uint8_t* request, std::uint8_t* reply, std::uint8_t expected)
 {
-    return TcpTransact(socket, request, RequestLength, reply, expected);
+    return TcpTransact(socket, request, ModbusRequestLength, reply, expected);
 }
 
 template <typename Link>
 bool readRegisters(Link&& link, ModbusFunction function, std::uint8_t address, std::uint8_t* reply,
                    std::uint16_t firstReg, std::uint16_t count)
 {
-    std::uint8_t request[RequestLength + 2];
+    std::uint8_t request[ModbusRequestLength + 2];
     FrameRequest(request, address, function, firstReg, count);
     return transact(link, request, reply, ReadReplyLength(count));
 }
@@ -54,7 +51,7 @@ bool ReadHoldingRegistersSerial(PortHandle port, std::uint8_t address, std::uint
 bool WriteSingleRegisterSerial(PortHandle port, std::uint8_t address, std::uint8_t* reply,
                                std::uint16_t reg, std::int16_t value)
 {
-    std::uint8_t request[RequestLength + 2];
+    std::uint8_t request[ModbusRequestLength + 2];
     FrameRequest(request, address, WriteSingleRegister, reg, std::uint16_t(value));
     return transact(port, request, reply, WriteReplyLength);
 }

@@ -15,6 +15,10 @@ enum ModbusFunction : std::uint8_t {
     WriteSingleRegister = 6,
 };
 
+// Length of every request without its CRC, and of a write's reply (the echo).
+inline constexpr std::uint8_t ModbusRequestLength = 6;
+inline constexpr std::uint8_t WriteReplyLength = 8;
+
 // Reply length of a read of count registers, in 8 bits as on the wire.
 constexpr std::uint8_t ReadReplyLength(std::uint16_t count)
 {

@@ -43,6 +43,11 @@ bool goodReply(const std::uint8_t* request, const std::uint8_t* reply, int recei
         && reply[1] == request[1] && countsItsRegisters(request, reply) && echoesWrite(request, reply);
 }
 
+SerialTimeouts transactionTimeouts(PortHandle port, int frameLength, std::uint8_t expectedLength)
+{
+    return TransactionTimeouts(SerialBaud(port), frameLength, expectedLength);
+}
+
 }  // namespace
 
 bool SerialTransact(PortHandle port, std::uint8_t* request, std::uint8_t requestLength,
@@ -50,7 +55,7 @@ bool SerialTransact(PortHandle port, std::uint8_t* request, std::uint8_t request
 {
     AppendModbusCrc(request, requestLength);
     const int frameLength = requestLength + 2;
-    SerialSetTimeouts(port, TransactionTimeouts(SerialBaud(port), frameLength, expectedLength));
+    SerialSetTimeouts(port, transactionTimeouts(port, frameLength, expectedLength));
     for (int attempt = 0; attempt < TransactAttempts; ++attempt) {
         Sleep(TransactPauseMs);
         if (StopRequested())
@@ -62,6 +67,15 @@ bool SerialTransact(PortHandle port, std::uint8_t* request, std::uint8_t request
             return true;
     }
     return false;
+}
+
+unsigned SerialTransactLongestMs(PortHandle port, std::uint8_t requestLength, std::uint8_t expectedLength)
+{
+    const int frameLength = requestLength + 2;
+    const SerialTimeouts t = transactionTimeouts(port, frameLength, expectedLength);
+    const unsigned writeMs = t.WriteTotalTimeoutConstant + t.WriteTotalTimeoutMultiplier * unsigned(frameLength);
+    const unsigned readMs = t.ReadTotalTimeoutConstant + t.ReadTotalTimeoutMultiplier * expectedLength;
+    return TransactAttempts * (TransactPauseMs + writeMs + readMs);
 }
 
 bool TcpTransact(ClientSocket& socket, std::uint8_t* request, std::uint8_t requestLength,

@@ -19,6 +19,11 @@ class ClientSocket;
 bool SerialTransact(PortHandle port, std::uint8_t* request, std::uint8_t requestLength,
                     std::uint8_t* reply, std::uint8_t expectedLength);
 
+// The longest SerialTransact of such a request may last on port: all its
+// attempts, each with its pause and with its write and its read running to
+// their time-outs.
+unsigned SerialTransactLongestMs(PortHandle port, std::uint8_t requestLength, std::uint8_t expectedLength);
+
 // TCP: without a connection it fails at once. The request is sent once with
 // 300 ms send and receive time-outs; each attempt sleeps 300 ms and receives.
 bool TcpTransact(ClientSocket& socket, std::uint8_t* request, std::uint8_t requestLength,

@@ -18,6 +18,15 @@ bool SetValueRequest::withdraw()
     }
 }
 
+bool SetValueRequest::withdrawUntaken()
+{
+    std::uint8_t state = pending();
+    while (state != None && !(state & InService))
+        if (SvRequest.compare_exchange_weak(state, None, std::memory_order_acq_rel))
+            return true;
+    return false;
+}
+
 void SetValueRequest::giveBack(std::uint8_t state)
 {
     std::uint8_t taken = std::uint8_t(state | InService);

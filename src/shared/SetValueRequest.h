@@ -39,6 +39,8 @@ struct SetValueRequest {
     // after the thread last looked), untouched, to the thread it is for.
     void giveBack(std::uint8_t state);
     void finish() { SvRequest.store(None, std::memory_order_release); }
+    // Withdraws the request if no thread has taken it; true when it did.
+    bool withdrawUntaken();
     // The screen stops waiting: a request no thread took is gone, one in
     // service is left to its thread as abandoned. True when it was served.
     bool withdraw();

@@ -32,6 +32,24 @@ TEST(SetValueRequest, ScreenAndThreadsHandTheRequestOnOnlyOnce)
     EXPECT_EQ(sv.pending(), SetValueRequest::None);
 }
 
+// When the screen's wait ends: a request no thread took is gone for good; one
+// in service stays with its thread, which alone ends it.
+TEST(SetValueRequest, OnlyARequestNoThreadTookIsWithdrawnUntaken)
+{
+    SetValueRequest sv;
+    sv.post(Write);
+    EXPECT_TRUE(sv.withdrawUntaken());
+    EXPECT_EQ(sv.pending(), SetValueRequest::None);
+    EXPECT_FALSE(sv.take(Write));
+
+    sv.post(Write);
+    ASSERT_TRUE(sv.take(Write));
+    EXPECT_FALSE(sv.withdrawUntaken());
+    EXPECT_EQ(sv.pending(), Write | InService) << "not abandoned";
+    sv.finish();
+    EXPECT_FALSE(sv.withdrawUntaken()) << "served";
+}
+
 // A thread that took a request posted for another port gives it back for
 // that port's thread; if the screen gave up meanwhile, it is done with.
 TEST(SetValueRequest, RequestTakenByMistakeIsGivenBack)

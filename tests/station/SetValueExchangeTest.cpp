@@ -8,6 +8,7 @@
 
 #include "comm/ComPort.h"
 #include "comm/CommControl.h"
+#include "comm/CommSrvTh.h"
 #include "comm/ModbusCrc.h"
 #include "platform/ClientSocket.h"
 #include "shared/SetValueRequest.h"
@@ -21,8 +22,8 @@ namespace {
 
 // A one-channel device at address 1 behind Res/COM1, played by the test: it
 // answers every poll at once but lets the first two tries of a write of
-// LateValue go unanswered, so that write is served after the screen has
-// stopped waiting for it.
+// LateValue go unanswered, so that the write is still on the line when the
+// screen's wait ends.
 class LateWriteDevice {
 public:
     static constexpr int LateValue = 111;
@@ -82,10 +83,9 @@ private:
     std::thread responder_;
 };
 
-// The screen gives up a write whose thread is still on the line and at once
-// writes another value: the late thread must neither clear the new request
-// unserved nor let the screen report it written.
-TEST(SetValueExchange, WriteGivenUpOnTheLineLeavesTheNextOneItsOwnOutcome)
+// A write still on the line when the wait ends is reported as the device
+// answered it, and leaves the block free for the next one.
+TEST(SetValueExchange, WriteStillOnTheLineIsReportedAsTheDeviceAnsweredIt)
 {
     WorkDir dir;
     LateWriteDevice device;
@@ -103,18 +103,45 @@ TEST(SetValueExchange, WriteGivenUpOnTheLineLeavesTheNextOneItsOwnOutcome)
     sv.SvMeterAddr = 1;
     const PortHandle port = table->PortHandles[0];
     const bool lateWritten = exchangeSetValue(sv, SetValueRequest::Write, port, LateWriteDevice::LateValue);
+    EXPECT_EQ(sv.pending(), SetValueRequest::None) << "awaited to its end";
     const bool nextWritten = exchangeSetValue(sv, SetValueRequest::Write, port, 222);
-    ASSERT_TRUE(eventually([&] { return sv.pending() == SetValueRequest::None; }));
     control.StopCommThreads();
     CloseComPort(table->PortHandles[0]);
 
-    const std::vector<int> writes = device.writes();
-    EXPECT_FALSE(lateWritten) << "answered only after the wait";
-    ASSERT_GE(writes.size(), 3u);
-    EXPECT_EQ(writes[2], LateWriteDevice::LateValue) << "the late write was still on the line";
-    if (nextWritten) {
-        EXPECT_EQ(writes.back(), 222) << "reported written, but the device never got it";
+    const int late = LateWriteDevice::LateValue;
+    EXPECT_EQ(device.writes(), (std::vector<int>{late, late, late, 222})) << "answered at the third try";
+    EXPECT_TRUE(lateWritten);
+    EXPECT_TRUE(nextWritten);
+}
+
+// The port's thread starts only after the screen has given up the request:
+// a request withdrawn before any thread took it is gone for good.
+TEST(SetValueExchange, RequestNoThreadTookIsNeverSentLater)
+{
+    WorkDir dir;
+    auto sim = Devsim::onPty(comLink(1));
+    PortHandle port;
+    ASSERT_TRUE(OpenComPort(port, 0, 7));
+    MeterRecord meter;
+    meter.MeterAddr = 1;
+    meter.ChannelNum = 1;
+    MeterRecord* const list[] = {&meter};
+    {
+        TCommSrvTh thread;
+        thread.PollCount = 1;
+        thread.PollMeters = list;
+        thread.hComm = port;
+
+        SetValueRequest& sv = setValueRequest();
+        sv.SvMeterAddr = 1;
+        EXPECT_FALSE(exchangeSetValue(sv, SetValueRequest::Write, port, 5));
+        thread.resume();
+        EXPECT_TRUE(sim->waitForRequests(2));
     }
+    CloseComPort(port);
+
+    for (const DevsimRequest& r : sim->requests())
+        EXPECT_EQ(r.function, 4) << "only polls";
 }
 
 }  // namespace

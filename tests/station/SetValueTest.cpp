@@ -232,6 +232,39 @@ TEST_F(SetValueOnLateDevices, WriteTheDeviceRefusedIsNeverReportedDone)
     EXPECT_EQ(column3(3), "5");
 }
 
+// Devices that answer the first two tries of each write busy and refuse
+// values above 1000: every write is still on the line when the screen's
+// wait of a second ends, and only the third try tells.
+class SetValueOnBusyDevices : public SetValue {
+protected:
+    void SetUp() override
+    {
+        deviceBehaviour = {"--busy-writes", "2", "--write-max", "1000"};
+        SetValue::SetUp();
+    }
+};
+
+TEST_F(SetValueOnBusyDevices, VerdictAndColumnThreeFollowTheDevice)
+{
+    struct Case {
+        const char* typed;
+        const char* status;
+        const char* column3;
+    };
+    clickDevice(3);
+    for (const Case& c : {Case{"5", "数据写入成功!", "5"}, Case{"2000", "数据写入失败!", "5"}}) {
+        SCOPED_TRACE(c.typed);
+        station.type("edSV", c.typed);
+        station.click("btSetSv");
+        EXPECT_EQ(status(), c.status);
+        EXPECT_EQ(column3(3), c.column3);
+        EXPECT_EQ(setValueRequest().pending(), SetValueRequest::None) << "awaited to its end";
+
+        station.click("btReadSV");
+        EXPECT_EQ(station.text("edSV"), "5") << "what the device holds";
+    }
+}
+
 TEST_F(SetValue, ExitWithdrawsAPostedRequest)
 {
     SetValueRequest& sv = setValueRequest();

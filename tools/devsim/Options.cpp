@@ -28,6 +28,8 @@ const char* const Usage =
     "  --delay MS       reply delay of the delay mode (default 500)\n"
     "  --write-max N    writes of a value above N (signed) are refused with an\n"
     "                   exception reply\n"
+    "  --busy-writes N  the first N tries of each write get a busy exception\n"
+    "                   reply; the try after them is taken\n"
     "  --swing PCT,S    read registers swing by up to PCT percent of their value,\n"
     "                   a sine of period S seconds; register r lags r/8 period;\n"
     "                   register 31, the set value, holds still\n"
@@ -116,6 +118,8 @@ Options parseOptions(int argc, char** argv)
             options.delayMs = unsigned(parseNumber(value, 0, 60000, "delay"));
         } else if (arg == "--write-max") {
             options.writeMax = std::int16_t(parseNumber(value, INT16_MIN, INT16_MAX, "write maximum"));
+        } else if (arg == "--busy-writes") {
+            options.busyWrites = unsigned(parseNumber(value, 0, 1000, "busy writes"));
         } else if (arg == "--swing") {
             std::tie(options.swingPercent, options.swingPeriodS) = parsePair(value, 0, 100, 1, 86400, "swing");
         } else if (arg == "--raw") {

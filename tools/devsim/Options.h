@@ -15,6 +15,7 @@ struct Options {
     Fault fault = Fault::None;
     unsigned delayMs = 500;
     std::int16_t writeMax = INT16_MAX;
+    unsigned busyWrites = 0;
     unsigned swingPercent = 0;
     unsigned swingPeriodS = 60;
     unsigned answerS = 0;   // silent cycle: seconds answering,

@@ -13,6 +13,7 @@ constexpr std::uint8_t IllegalFunction = 1;
 constexpr std::uint8_t IllegalDataAddress = 2;
 constexpr std::uint8_t IllegalDataValue = 3;
 constexpr std::uint8_t DeviceFailure = 4;
+constexpr std::uint8_t DeviceBusy = 6;
 constexpr std::uint16_t MaxReadCount = 125;
 
 const std::pair<Fault, const char*> faultNames[] = {
@@ -87,6 +88,20 @@ bool SlaveModel::silentNow() const
         return false;
     const auto second = static_cast<unsigned long long>(elapsedSeconds());
     return second % (answerS_ + silentS_) >= answerS_;
+}
+
+bool SlaveModel::busyWith(const Frame& write)
+{
+    BusyWrite& busy = busyWritesBySlave_[write[0]];
+    if (busy.write != write)
+        busy = {write, 0};
+    if (busy.refused < busyWrites_) {
+        ++busy.refused;
+        return true;
+    }
+    // Taken: the same write sent once more is a new one.
+    busy = {};
+    return false;
 }
 
 std::uint16_t SlaveModel::registerValue(std::uint8_t address, std::uint16_t reg) const
@@ -181,6 +196,8 @@ Frame SlaveModel::normalReply(const Frame& request)
     case WriteFunction:
         if (reg != WritableRegister)
             return exceptionReply(address, function, IllegalDataAddress);
+        if (busyWith(request))
+            return exceptionReply(address, function, DeviceBusy);
         if (std::int16_t(value) > writeMax_)
             return exceptionReply(address, function, IllegalDataValue);
         written_[{address, reg}] = value;

@@ -33,6 +33,9 @@ public:
     void setDelayMs(unsigned ms) { delayMs_ = ms; }
     // Writes of a value above this get an exception reply and change nothing.
     void setWriteMax(std::int16_t value) { writeMax_ = value; }
+    // The first tries of each write (the same frame sent again) get a busy
+    // exception reply; the try after them is taken.
+    void setBusyWrites(unsigned tries) { busyWrites_ = tries; }
     // Read registers but the writable one swing by up to percent of their
     // value around it, as a sine of the period given, register r lagging r/8
     // of a period behind register 0. Times count from the model's creation.
@@ -54,6 +57,7 @@ private:
     Frame normalReply(const Frame& request);
     double elapsedSeconds() const;
     bool silentNow() const;
+    bool busyWith(const Frame& write);
 
     std::set<std::uint8_t> addresses_;
     std::vector<std::uint16_t> values_;
@@ -62,6 +66,12 @@ private:
     unsigned delayMs_ = 500;
     std::int16_t writeMax_ = INT16_MAX;
     std::map<std::uint8_t, Frame> heldWriteReplies_;  // by slave
+    unsigned busyWrites_ = 0;
+    struct BusyWrite {
+        Frame write;
+        unsigned refused = 0;
+    };
+    std::map<std::uint8_t, BusyWrite> busyWritesBySlave_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     unsigned swingPercent_ = 0;
     unsigned swingPeriodS_ = 1;

@@ -25,6 +25,7 @@ int main(int argc, char** argv)
     model.setFault(options.fault);
     model.setDelayMs(options.delayMs);
     model.setWriteMax(options.writeMax);
+    model.setBusyWrites(options.busyWrites);
     model.setSwing(options.swingPercent, options.swingPeriodS);
     model.setSilentCycle(options.answerS, options.silentS);
     Server server(model);

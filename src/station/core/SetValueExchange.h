@@ -14,9 +14,9 @@ constexpr unsigned SetValueWaitMs = 1000;
 PortHandle setValuePort(const DeviceTable& table, int slot);
 
 // One set-value read or write as the GUI thread sees it, for the target in
-// sv. The request is withdrawn after the wait so that a thread reaching it
-// late cannot act on a request the operator was already told had failed;
-// true only when it was served in time (a read's value then in SvValue).
-// An earlier request still on the line is waited out first, and if it never
-// ends nothing new is posted.
+// sv. After the wait a request that no thread has taken is withdrawn, and one
+// that a thread is serving is awaited until its transaction ends, which its
+// attempts bound; true when the device confirmed it (a read's value then in
+// SvValue). An earlier request still on the line is waited out first, and if
+// it never ends nothing new is posted.
 bool exchangeSetValue(SetValueRequest& sv, std::uint8_t kind, PortHandle port, std::int16_t value = 0);
