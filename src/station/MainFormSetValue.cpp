@@ -63,10 +63,12 @@ void Tfm_MainForm::btReadSVClick()
 }
 
 // A text that is no number, or none the register can take, ends the handler
-// with the conversion error before anything is posted.
+// with the conversion error before anything is posted; the verdict of an
+// earlier write must not stand beside it.
 void Tfm_MainForm::btSetSvClick()
 {
     SetValueRequest& sv = setValueRequest();
+    ui->lbSvOpSta->setText("状态");
     const QString typed = ui->edSV->text();
     const std::int16_t raw = rawSetValue(typed, sv.SvDecimals);
     const bool written = exchangeSetValue(sv, SetValueRequest::Write, setValuePort(Devices, sv.SvMeterIndex), raw);

@@ -191,6 +191,7 @@ TEST_F(SetValue, RefusedTextPostsNothing)
     };
     for (const Case& c : {Case{1, "abc"}, Case{3, "1e10"}}) {
         clickDevice(c.row);
+        station.click("btReadSV");
         station.type("edSV", c.typed);
         try {
             station.window().btSetSvClick();
@@ -199,7 +200,7 @@ TEST_F(SetValue, RefusedTextPostsNothing)
             EXPECT_EQ(e.message(), QStringLiteral("'%1' is not a valid floating point value").arg(c.typed));
         }
         EXPECT_EQ(setValueRequest().pending(), SetValueRequest::None);
-        EXPECT_EQ(status(), "状态");
+        EXPECT_EQ(status(), "状态") << "the read's verdict is no longer in view";
     }
     EXPECT_TRUE(writes().empty());
 }
