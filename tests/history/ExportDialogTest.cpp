@@ -1,7 +1,5 @@
 // The export dialog over the window's open file: its range, its refusals
 // and the file it writes.
-#include "ExportText.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -27,6 +25,7 @@
 #include "platform/FileDialog.h"
 #include "support/AlarmRecordBytes.h"
 #include "support/ChildProcess.h"
+#include "support/ExportText.h"
 #include "support/FifoWatchdog.h"
 #include "support/FileBytes.h"
 #include "support/FullDisk.h"

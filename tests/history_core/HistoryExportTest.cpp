@@ -7,8 +7,8 @@
 #include <limits>
 #include <vector>
 
-#include "ExportText.h"
 #include "history/core/HistoryExport.h"
+#include "support/ExportText.h"
 #include "support/FileBytes.h"
 #include "support/FullDisk.h"
 #include "support/WorkDir.h"
