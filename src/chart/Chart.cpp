@@ -38,6 +38,7 @@ public:
     using QCustomPlot::updateLayout;
 
     void setMarginPercents(const QMargins& percents) { marginPercents_ = percents; }
+    void setMinimumTopMargin(int pixels) { minimumTopMargin_ = pixels; }
     // The width that the title, the axes and the legend share in a viewport.
     int layoutWidth(int viewportWidth) const
     {
@@ -50,7 +51,9 @@ public:
     void layOutFor(const QRect& viewport)
     {
         setViewport(viewport);
-        plotLayout()->setMargins(percentOf(marginPercents_, viewport.size()));
+        QMargins margins = percentOf(marginPercents_, viewport.size());
+        margins.setTop(std::max(margins.top(), minimumTopMargin_));
+        plotLayout()->setMargins(margins);
         updateLayout();
     }
 
@@ -95,6 +98,7 @@ protected:
 
 private:
     QMargins marginPercents_;
+    int minimumTopMargin_ = 0;
 };
 
 // QCustomPlot needs lower < upper; a flat or empty range is opened by one
@@ -396,6 +400,12 @@ QRect Chart::plotRect() const
     return d_->plot->axisRect()->rect();
 }
 
+QRect Chart::titleRect() const
+{
+    const QCPTextElement& title = *d_->title;
+    return QFontMetrics(title.font()).boundingRect(title.rect(), title.textFlags(), title.text());
+}
+
 double Chart::xValueAt(int x) const
 {
     return d_->plot->xAxis->pixelToCoord(x);
@@ -438,6 +448,13 @@ void Chart::setMargins(int left, int top, int right, int bottom)
     d_->plot->setMarginPercents(QMargins(left, top, right, bottom));
     d_->plot->layOutFor(d_->plot->viewport());
     legendChanged();
+}
+
+void Chart::setMinimumTopMargin(int pixels)
+{
+    d_->plot->setMinimumTopMargin(pixels);
+    d_->plot->layOutFor(d_->plot->viewport());
+    contentChanged();
 }
 
 void Chart::setPrintMargins(int left, int top, int right, int bottom)

@@ -69,6 +69,8 @@ public:
 
     // The plot area inside the axes, in the chart's own pixels.
     QRect plotRect() const;
+    // The title's text as drawn, in the chart's own pixels.
+    QRect titleRect() const;
     double xValueAt(int x) const;
     double yValueAt(int y) const;
     QString leftAxisLabel(double value) const;
@@ -88,6 +90,9 @@ public:
     // Room around the title, the axes and the legend, in percent of the
     // chart's width (left, right) and height (top, bottom); none at first.
     void setMargins(int left, int top, int right, int bottom);
+    // Keeps at least this many pixels free above the title, for what the
+    // chart's owner places there, however low the chart is.
+    void setMinimumTopMargin(int pixels);
     // Margins in percent of the page, for print and preview.
     void setPrintMargins(int left, int top, int right, int bottom);
     QRect printArea(const QRect& page) const;

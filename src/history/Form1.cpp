@@ -48,8 +48,10 @@ void TForm1::setupChart2()
     ui->Chart2->setTitleColor(Qt::blue);
     ui->Chart2->setBackColor(Qt::white);
     ui->Chart2->setPanelColor(AppWorkSpace);
-    // The red time labels stand in the deeper top margin, above the plot.
+    // The red time labels stand in the deeper top margin, above the plot;
+    // on a low chart the title keeps below them, as they are about as wide.
     ui->Chart2->setMargins(3, 6, 3, 4);
+    ui->Chart2->setMinimumTopMargin(ui->Label_histr_oncross->geometry().bottom() + 1);
     ui->Chart2->leftAxis().setMinMax(DefaultAxisLow, DefaultAxisHigh);
     ui->Chart2->setLegendVisible(true);
     ui->Chart2->setLegendFont(programFont(9));

@@ -59,17 +59,24 @@ protected:
 };
 
 // The red time and read-out labels stand in the chart's top margin, clear of
-// the plot, from the smallest window the layout allows to a large screen.
-TEST_F(CurveView, TimeLabelsSitAboveThePlotAtEveryWindowSize)
+// the plot and of the title, from the smallest window the layout allows to a
+// large screen.
+TEST_F(CurveView, TimeLabelsSitAboveThePlotAndApartFromTheTitleAtEveryWindowSize)
 {
     form().show();
     for (const QSize size : {QSize(1, 1), QSize(761, 639), QSize(1920, 1080)}) {
         form().resize(size);
         QApplication::processEvents();
         const int plotTop = w.chart().plotRect().top();
-        for (const QLabel* label : {widget<QLabel>(form(), "lb_histr_time"), widget<QLabel>(form(), "Label_histr_oncross")})
-            EXPECT_LT(label->geometry().bottom(), plotTop)
-                << label->objectName().toStdString() << " on a chart " << w.chart().height() << " high";
+        const QRect title = w.chart().titleRect();
+        ASSERT_FALSE(title.isEmpty());
+        for (const QLabel* label :
+             {widget<QLabel>(form(), "lb_histr_time"), widget<QLabel>(form(), "Label_histr_oncross")}) {
+            SCOPED_TRACE(label->objectName().toStdString() + " on a chart " + std::to_string(w.chart().height())
+                         + " high");
+            EXPECT_LT(label->geometry().bottom(), plotTop);
+            EXPECT_FALSE(label->geometry().intersects(title));
+        }
     }
 }
 
