@@ -66,7 +66,7 @@ bool decode(std::FILE* file, QImage* out)
 
 QImage loadJpeg(const QString& path)
 {
-    std::FILE* file = openRegularFile(path);
+    std::FILE* file = openRegularFile(path, FileAccess::Read);
     if (!file)
         return {};
     QImage image;

@@ -8,6 +8,22 @@
 
 namespace {
 
+struct Mode {
+    int flags;
+    const char* stream;
+};
+
+Mode modeOf(FileAccess access)
+{
+    switch (access) {
+    case FileAccess::Read: return {O_RDONLY, "rb"};
+    case FileAccess::ReadWrite: return {O_RDWR, "r+b"};
+    case FileAccess::Write: return {O_WRONLY | O_CREAT, "wb"};
+    case FileAccess::CreateNew: return {O_WRONLY | O_CREAT | O_EXCL, "wb"};
+    }
+    return {O_RDONLY, "rb"};
+}
+
 // Asked of what was opened, not of the name, which may name something else
 // by then.
 bool isRegularFile(int fd, bool& notRegular)
@@ -28,20 +44,33 @@ bool blocking(int fd)
 
 } // namespace
 
-std::FILE* openRegularFile(const QString& path, bool& notRegular)
+std::FILE* openRegularFile(const std::string& path, FileAccess access, bool* notRegular)
 {
-    notRegular = false;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
-    std::FILE* file = isRegularFile(fd, notRegular) && blocking(fd) ? ::fdopen(fd, "rb") : nullptr;
-    if (!file)
-        ::close(fd);
+    bool other = false;
+    const Mode mode = modeOf(access);
+    const int fd = ::open(path.c_str(), mode.flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    std::FILE* file = nullptr;
+    if (fd >= 0) {
+        file = isRegularFile(fd, other) && blocking(fd) ? ::fdopen(fd, mode.stream) : nullptr;
+        if (!file)
+            ::close(fd);
+    }
+    if (notRegular)
+        *notRegular = other;
     return file;
 }
 
-std::FILE* openRegularFile(const QString& path)
+std::FILE* openRegularFile(const QString& path, FileAccess access, bool* notRegular)
 {
-    bool notRegular;
-    return openRegularFile(path, notRegular);
+    return openRegularFile(QFile::encodeName(path).toStdString(), access, notRegular);
+}
+
+bool openRegularFile(QFile& file, const QString& path)
+{
+    std::FILE* stream = openRegularFile(path, FileAccess::Read);
+    if (stream && file.open(stream, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return true;
+    if (stream)
+        std::fclose(stream);
+    return false;
 }

@@ -12,9 +12,8 @@ QImage loadPictureFile(const QString& path)
     const QString extension = QFileInfo(path).suffix().toLower();
     if (extension == QLatin1String("jpg") || extension == QLatin1String("jpeg"))
         return loadJpeg(path);
-    std::FILE* stream = openRegularFile(path);
     QFile file;
-    if (!stream || !file.open(stream, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+    if (!openRegularFile(file, path))
         return {};
     // Read from the file checked above, so its format comes from its content.
     QImageReader reader(&file);

@@ -1,14 +1,13 @@
 #include "history/core/HistoryExport.h"
 
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "history/core/HistoryLoads.h"
 #include "platform/Conversions.h"
 #include "platform/Gbk.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -59,20 +58,14 @@ std::string headingLine(const HistoryFileHeader& header, int channels, const std
 
 // Opens the export file emptied, or null. Only a regular file other than the
 // history file is emptied: that would lose what the export reads, and
-// something else is no file to export into. O_NONBLOCK keeps a FIFO with no
-// reader from holding the open; it changes nothing for a regular file.
+// something else is no file to export into.
 std::FILE* createExportFile(const HistoryFileReader& file, const std::string& path)
 {
-    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (descriptor < 0)
+    std::FILE* out = openRegularFile(path, FileAccess::Write);
+    if (out && (file.isFile(fileno(out)) || ftruncate(fileno(out), 0) != 0)) {
+        std::fclose(out);
         return nullptr;
-    struct stat opened {};
-    std::FILE* out = nullptr;
-    if (fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode) && !file.isFile(descriptor)
-        && ftruncate(descriptor, 0) == 0)
-        out = fdopen(descriptor, "wb");
-    if (!out)
-        close(descriptor);
+    }
     return out;
 }
 

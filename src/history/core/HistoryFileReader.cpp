@@ -41,7 +41,7 @@ HistoryFileReader::~HistoryFileReader()
 HistoryFileReader::Opened HistoryFileReader::open(const std::string& path)
 {
     bool notRegular;
-    file_ = openRegularFile(QString::fromStdString(path), notRegular);
+    file_ = openRegularFile(path, FileAccess::Read, &notRegular);
     if (!file_)
         return notRegular ? Opened::NotHistoryFile : Opened::CannotOpen;
     std::setvbuf(file_, nullptr, _IOFBF, StreamBufferSize);
