@@ -37,18 +37,19 @@ void FifoWatchdog::watch(std::chrono::seconds limit)
     if (stopped_.wait_for(lock, limit, [this] { return stopping_; }))
         return;
     // A waiting reader is given a writer that leaves at once: it reads the
-    // end of the file. A waiting writer is given a reader that stays, so that
-    // what it writes finds room.
+    // end of the file. Code that opens the name again waits again, so every
+    // reader is served until the end. A waiting writer is given a reader that
+    // stays, so that what it and any later writer write finds room.
     const int mode = opener_ == Opener::Reader ? O_WRONLY : O_RDONLY;
     while (!stopping_) {
         const int end = open(path_.c_str(), mode | O_NONBLOCK | O_CLOEXEC);
         if (end >= 0) {
             released_ = true;
-            if (opener_ == Opener::Reader)
-                close(end);
-            else
+            if (opener_ == Opener::Writer) {
                 held_ = end;
-            return;
+                return;
+            }
+            close(end);
         }
         // No reader waits yet: a writer cannot open without one.
         stopped_.wait_for(lock, std::chrono::milliseconds(10), [this] { return stopping_; });
