@@ -1,6 +1,7 @@
 #include "platform/Sound.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <alsa/asoundlib.h>
 #include <canberra.h>
@@ -47,6 +48,10 @@ private:
 
 void PlaySoundFile(const QString& path)
 {
+    // The player reads the file on a thread of its own, where a FIFO or a
+    // device under the name would hold it for good.
+    if (!QFileInfo(path).isFile())
+        return;
     if (SoundCapture::record(path))
         return;
     static Player player;

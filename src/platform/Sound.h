@@ -5,10 +5,12 @@
 
 // Plays a sound file in the background; a new sound cuts off the one still
 // playing. Without a sound device, or without the file, nothing happens and
-// nothing is said. GUI thread only.
+// nothing is said; so it is when path names no regular file (a FIFO, a
+// device), which is never handed to the player. GUI thread only.
 void PlaySoundFile(const QString& path);
 
-// While one exists, PlaySoundFile records the paths instead of playing. For tests.
+// While one exists, PlaySoundFile records the paths it would hand to the
+// player instead of playing. For tests.
 class SoundCapture {
 public:
     SoundCapture();

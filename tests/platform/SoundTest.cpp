@@ -4,8 +4,12 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
+#include <filesystem>
 
 #include "platform/Sound.h"
+#include "support/FifoWatchdog.h"
+#include "support/FileBytes.h"
+#include "support/WorkDir.h"
 
 namespace {
 
@@ -19,12 +23,24 @@ QByteArray silentWav()
            u16(16) + "data" + u32(dataBytes) + QByteArray(int(dataBytes), '\0');
 }
 
-TEST(Sound, CaptureRecordsWhatWouldPlay)
+// Only a regular file reaches the player, which would wait on a FIFO or a
+// device for good on its own thread.
+TEST(Sound, CaptureRecordsWhatWouldReachThePlayer)
 {
+    WorkDir dir;
+    const QString wav = QString::fromStdString(dir.file("Alarm.wav"));
+    writeFileBytes(dir.file("Alarm.wav"), silentWav().toStdString());
+    std::filesystem::create_directory(dir.file("folder.wav"));
+    const FifoWatchdog fifo(dir.file("fifo.wav"), FifoWatchdog::Opener::Reader);
+
     SoundCapture capture;
-    PlaySoundFile(QStringLiteral("/base/Alarm.wav"));
-    PlaySoundFile(QStringLiteral("/base/Alarm.wav"));
-    EXPECT_EQ(capture.played(), (std::vector<QString>{"/base/Alarm.wav", "/base/Alarm.wav"}));
+    PlaySoundFile(wav);
+    for (const char* other : {"fifo.wav", "folder.wav", "missing.wav"})
+        PlaySoundFile(QString::fromStdString(dir.file(other)));
+    PlaySoundFile(QStringLiteral("/dev/null"));
+    PlaySoundFile(wav);
+    EXPECT_EQ(capture.played(), (std::vector<QString>{wav, wav}));
+    EXPECT_FALSE(fifo.released());
 }
 
 TEST(Sound, PlayingWithoutADeviceOrFileSaysNothing)

@@ -66,6 +66,7 @@ class AlarmCycle : public Station, public testing::WithParamInterface<CycleCase>
 
 TEST_P(AlarmCycle, WindowSoundAndPanelPerTick)
 {
+    station.writeBaseFile("Alarm.wav", "RIFF");
     if (GetParam().delay)
         writeAlarmDelay(GetParam().delay);
     addDevice("D1", {"CH1"});
