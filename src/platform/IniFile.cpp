@@ -8,6 +8,7 @@
 
 #include "platform/Conversions.h"
 #include "platform/Gbk.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -118,13 +119,14 @@ private:
 };
 
 // The file's bytes, none when it is missing; nothing when it exists but
-// cannot be read, so that a write does not replace what it never saw.
+// cannot be read, so that a write does not replace what it never saw. A
+// FIFO or a device under the name is such a file.
 std::optional<QByteArray> readAll(const QString& path)
 {
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (openRegularFile(file, path))
         return file.readAll();
-    if (file.exists())
+    if (QFile::exists(path))
         return std::nullopt;
     return QByteArray();
 }

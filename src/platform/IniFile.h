@@ -7,7 +7,9 @@
 // A settings file in the Windows INI layout, on GBK bytes: "[section]" lines
 // followed by "key=value" lines. Section and key names match without regard
 // to case. Every call reads or rewrites the file, one key at a time; a
-// missing file, section or key reads as the default given.
+// missing file, section or key reads as the default given. Only a regular
+// file is read, and no read waits: a FIFO or a device under the name reads
+// as a missing file, and a write leaves it as it is.
 class IniFile {
 public:
     explicit IniFile(QString path) : path_(std::move(path)) {}

@@ -1,3 +1,5 @@
+#include "StationFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -7,9 +9,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
-#include <QTabWidget>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
@@ -21,6 +24,7 @@
 #include "chart/Chart.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
+#include "shared/HistoryFile.h"
 #include "station/AlarmForm.h"
 #include "station/ColorBox.h"
 #include "station/MainForm.h"
@@ -344,20 +348,114 @@ TEST_F(Startup, PicturesDeclaringMoreThan64MegapixelsStayEmpty)
     EXPECT_LT(usage.ru_maxrss, 1024L * 1024) << "peak resident kilobytes";
 }
 
-TEST_F(Startup, PicturesThatAreFifosStayEmpty)
+// Each file the station opens standing as a FIFO, in a base directory that
+// holds all the others: start-up reaches run mode and the first ticks run,
+// the FIFO is treated as a file that cannot be read and stays as it was,
+// and the station shows what it shows for such a file.
+class StationFifo;
+
+struct FifoCase {
+    const char* label;
+    const char* name;  // under the base directory
+    void (*says)(StationFifo&);
+};
+
+void PrintTo(const FifoCase& c, std::ostream* os) { *os << c.label; }
+
+class StationFifo : public Station, public testing::WithParamInterface<FifoCase> {
+public:
+    using Station::boxes;
+    using Station::periodFile;
+    using Station::sounds;
+    using Station::station;
+
+    std::string fifoPath() const { return station.dir().file(GetParam().name); }
+    // A picture of 40 x 30 in the base directory.
+    void writePicture(const std::string& name, const char* format) const
+    {
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        std::filesystem::create_directories(std::filesystem::path(station.dir().file(name)).parent_path());
+        ASSERT_TRUE(picture.save(QString::fromStdString(station.dir().file(name)), format));
+    }
+    QPixmap picture(const char* image) const { return station.widget<QLabel>(image).pixmap(); }
+    int alarmRows() const { return station.widget<StringGrid>("strgGrid_AlarmRecList").RowCount(); }
+    // The recording period's history file (".nx") or alarm-record file (".xls").
+    std::size_t periodFileSize(const std::string& extension) const
+    {
+        return readFileBytes(periodFile(("18日09时05分03秒" + extension).c_str())).size();
+    }
+};
+
+TEST_P(StationFifo, RunsAsForAFileThatCannotBeReadAndLeavesTheFifo)
 {
-    write("Res/FlowChart1.ini", "[PICTURE]\r\nPointNum=1\r\n");
-    const FifoWatchdog logo(station.dir().file("DCS_LOGO.BMP"), FifoWatchdog::Opener::Reader);
-    const FifoWatchdog flowChart(station.dir().file("Res/FlowChart1.jpg"), FifoWatchdog::Opener::Reader);
+    addDevice("D1", {"CH1"}, 1);  // logged and recorded every second
+    station.writeConfiguration();
+    station.writeBaseFile("Res/MFPara.ini", "[MFPARA]\r\nMFNAME=Plant\r\n");
+    writeAlarmDelay("0");
+    station.writeBaseFile("Res/FlowChart1.ini", "[PICTURE]\r\nPointNum=1\r\n");
+    writePicture("Res/FlowChart1.jpg", "JPG");
+    writePicture("DCS_LOGO.BMP", "BMP");
+    station.writeBaseFile("Alarm.wav", "RIFF");
+    const std::string path = fifoPath();
+    std::filesystem::remove(path);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    const FifoWatchdog fifo(path, FifoWatchdog::Opener::Reader);
 
-    Tfm_MainForm& f = start();
-
-    EXPECT_FALSE(logo.released()) << "start-up waited for a writer to the logo";
-    EXPECT_FALSE(flowChart.released()) << "start-up waited for a writer to the flowchart picture";
-    EXPECT_TRUE(widget<QLabel>(f, "Image1")->pixmap().isNull());
-    EXPECT_TRUE(widget<QLabel>(f, "ImFlowChart1")->pixmap().isNull());
+    station.start();
     EXPECT_TRUE(station.timer().isActive()) << "start-up reaches run mode";
+    runByHand();
+    tick();
+    polled(0).AlarmLA[0] = 1;
+    tick();
+
+    EXPECT_FALSE(fifo.released()) << "the station waited on the FIFO";
+    EXPECT_TRUE(std::filesystem::is_fifo(path)) << "the FIFO was replaced";
+    GetParam().says(*this);
 }
+
+const FifoCase FifoCases[] = {
+    {"ConfigFile", "Config.dat",
+     [](StationFifo& t) {
+         EXPECT_EQ(t.station.widget<StringGrid>("strgGrid_MeterList").RowCount(), 2) << "no device";
+         ASSERT_TRUE(logIn(t.station, "418263"));
+         t.station.click("btn_MeterSave");  // the devices, then the baud table
+         EXPECT_EQ(t.boxes.texts(), std::vector<QString>(2, "无法写入 Config.dat"));
+     }},
+    {"StationName", "Res/MFPara.ini", [](StationFifo& t) { EXPECT_EQ(t.station.window().windowTitle(), "Dcs"); }},
+    {"SmsSettings", "Res/GSM_Alarm.ini",
+     [](StationFifo& t) {
+         EXPECT_EQ(t.station.text("GSMedAlarmDelayT"), "10");
+         ASSERT_TRUE(logIn(t.station, "418263"));
+         t.station.click("btnGSM_SetSave");
+         const QString failed = "Unable to write to " + QString::fromStdString(t.fifoPath()) + ".";
+         EXPECT_EQ(t.boxes.texts(), std::vector<QString>{failed});
+     }},
+    {"FlowChartSettings", "Res/FlowChart1.ini",
+     [](StationFifo& t) { EXPECT_TRUE(t.picture("ImFlowChart1").isNull()); }},
+    {"FlowChartPicture", "Res/FlowChart1.jpg", [](StationFifo& t) { EXPECT_TRUE(t.picture("ImFlowChart1").isNull()); }},
+    {"Logo", "DCS_LOGO.BMP", [](StationFifo& t) { EXPECT_TRUE(t.picture("Image1").isNull()); }},
+    {"AlarmSound", "Alarm.wav",
+     [](StationFifo& t) {
+         EXPECT_TRUE(FormAlarm->isVisible());
+         EXPECT_TRUE(t.sounds.played().empty());
+     }},
+    {"HistoryFile", "18年10月/18日09时05分03秒.nx",
+     [](StationFifo& t) {
+         EXPECT_EQ(t.alarmRows(), 2);
+         EXPECT_EQ(t.periodFileSize(".xls"), 2 * 150u) << "the heading and the record";
+     }},
+    {"AlarmRecordFile", "18年10月/18日09时05分03秒.xls",
+     [](StationFifo& t) {
+         EXPECT_EQ(t.alarmRows(), 2) << "the grid keeps the record";
+         EXPECT_EQ(t.periodFileSize(".nx"), HistoryHeaderSize + 2 * 4);
+     }},
+    {"DeviceLog", "18年10月/18日AM/D1_0.xls",
+     [](StationFifo& t) { EXPECT_EQ(t.periodFileSize(".nx"), HistoryHeaderSize + 2 * 4); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryFile, StationFifo, testing::ValuesIn(FifoCases),
+                         [](const testing::TestParamInfo<FifoCase>& info) { return info.param.label; });
 
 // The Ethernet thread hands its texts to the GUI thread and goes on polling;
 // the GUI thread shows them as it next handles its events.

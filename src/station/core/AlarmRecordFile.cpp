@@ -72,7 +72,7 @@ void AlarmRecordFile::writeMissedRows()
 {
     if (unwritten_.empty())
         return;
-    std::FILE* file = made_ ? openBlockFile(path_, "r+b") : nullptr;
+    std::FILE* file = made_ ? openBlockFile(path_, FileAccess::ReadWrite) : nullptr;
     if (!file) {
         makeWithEveryRow();
         return;

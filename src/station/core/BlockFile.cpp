@@ -19,7 +19,7 @@ bool writeUnfinished(const std::string& unfinished, const void* head, std::size_
     // Whatever a killed try left, a FIFO included, goes first; "x" then
     // makes a file of our own.
     std::remove(unfinished.c_str());
-    std::FILE* file = openBlockFile(unfinished, "wbx");
+    std::FILE* file = openBlockFile(unfinished, FileAccess::CreateNew);
     if (!file)
         return false;
     // On the disk before it has the name: after a crash the name then holds
@@ -28,11 +28,19 @@ bool writeUnfinished(const std::string& unfinished, const void* head, std::size_
     return std::fclose(file) == 0 && written;
 }
 
+// A FIFO, a device or a folder under the name, which the rename would put
+// aside for good.
+bool standsOtherThanAFile(const std::string& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
 } // namespace
 
-std::FILE* openBlockFile(const std::string& path, const char* mode)
+std::FILE* openBlockFile(const std::string& path, FileAccess access)
 {
-    std::FILE* file = std::fopen(path.c_str(), mode);
+    std::FILE* file = openRegularFile(path, access);
     if (file && std::setvbuf(file, nullptr, _IONBF, 0) != 0) {
         std::fclose(file);
         return nullptr;
@@ -53,6 +61,8 @@ bool writeBlock(std::FILE* file, off_t offset, const void* bytes, std::size_t si
 
 bool createWithHead(const std::string& path, const void* head, std::size_t size)
 {
+    if (standsOtherThanAFile(path))
+        return false;
     const std::string unfinished = unfinishedPathFor(path);
     const bool made = writeUnfinished(unfinished, head, size) && std::rename(unfinished.c_str(), path.c_str()) == 0;
     if (!made)

@@ -1,36 +1,21 @@
 #include "station/core/ConfigFile.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 #include <vector>
 
 #include "platform/Gbk.h"
+#include "platform/RegularFile.h"
 
 namespace ConfigFile {
 
 namespace {
 
-// Linux opens a directory for reading, where the system's platform refuses
-// it; a directory in the file's place must count as no file.
-std::FILE* openFile(const QString& path, const char* mode)
-{
-    std::FILE* file = std::fopen(QFile::encodeName(path).constData(), mode);
-    struct stat info;
-    if (file && fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
-        std::fclose(file);
-        return nullptr;
-    }
-    return file;
-}
-
 // One open of the file, closed when it goes.
 class Stream {
 public:
-    Stream(const QString& path, const char* mode) : file_(openFile(path, mode)) {}
+    Stream(const QString& path, FileAccess access) : file_(openRegularFile(path, access)) {}
     ~Stream()
     {
         if (file_)
@@ -69,14 +54,14 @@ private:
 template <typename T>
 bool saveField(const QString& path, long offset, const T& value)
 {
-    Stream s(path, "r+b");
+    Stream s(path, FileAccess::ReadWrite);
     return s.isOpen() && s.writeAt(offset, &value, sizeof value) && s.close();
 }
 
 template <typename T>
 bool loadField(const QString& path, long offset, T& value)
 {
-    Stream s(path, "rb");
+    Stream s(path, FileAccess::Read);
     if (!s.isOpen())
         return false;
     s.readAt(offset, &value, sizeof value);
@@ -128,12 +113,14 @@ QString pathIn(const QString& baseDir) { return baseDir + QStringLiteral("/Confi
 
 Creation createWithDefaults(const QString& path, std::int32_t& meterCount, QString& password)
 {
-    if (Stream(path, "rb").isOpen())
+    if (Stream(path, FileAccess::Read).isOpen())
         return Creation::Existing;
 
     meterCount = 0;
     password = DefaultPassword;
-    Stream s(path, "w+b");
+    // Only where nothing stands: a file that would not open for reading, or
+    // a FIFO, is not written over.
+    Stream s(path, FileAccess::CreateNew);
     if (!s.isOpen())
         return Creation::Failed;
     const std::vector<char> zeros(std::size_t(FileSize), '\0');

@@ -10,6 +10,8 @@
 // little-endian values. Every routine opens the file, seeks to its field,
 // transfers it and closes the file again.
 //
+// Only a regular file is opened, and no open waits: a FIFO, a device or a
+// folder under the name counts as a file that cannot be opened.
 // Saves open the file "r+b" and never create it; they return false when the
 // file cannot be opened or written, and the caller shows WriteFailedText.
 // Loads transfer nothing when the file cannot be opened; bytes missing from
@@ -38,9 +40,10 @@ constexpr std::int32_t slotOffset(int slot) { return std::int32_t(MeterSlotsOffs
 
 enum class Creation { Existing, Created, Failed };
 
-// Used unchanged when it can be opened for reading. Otherwise created with
-// 477,608 zero bytes and the default password; meterCount := 0 and
-// password := "418263" then, also when the file cannot be created.
+// Used unchanged when it can be opened for reading. Otherwise, when nothing
+// stands under its name, created with 477,608 zero bytes and the default
+// password; meterCount := 0 and password := "418263" then, also when the
+// file cannot be created.
 Creation createWithDefaults(const QString& path, std::int32_t& meterCount, QString& password);
 
 // The count at offset 0, then slots 0..MeterCount-1, each with its own open.

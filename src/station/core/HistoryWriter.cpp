@@ -55,7 +55,7 @@ bool writeHistoryHeader(const std::string& path, const HistoryFileHeader& header
 
 std::size_t appendHistoryRecords(const std::string& path, const float* values, int count, std::size_t records)
 {
-    std::FILE* file = openBlockFile(path, "r+b");
+    std::FILE* file = openBlockFile(path, FileAccess::ReadWrite);
     if (!file)
         return 0;
     std::size_t written = 0;

@@ -8,6 +8,7 @@
 
 #include "platform/Conversions.h"
 #include "platform/Gbk.h"
+#include "platform/RegularFile.h"
 #include "station/core/RecordFolders.h"
 
 namespace {
@@ -74,9 +75,10 @@ std::string meterLogLine(const MeterRecord& meter, TDateTime t)
 
 std::size_t appendMeterLogLines(const std::string& path, const std::string& heading, std::string_view lines)
 {
-    FILE* file = std::fopen(path.c_str(), "r+b");
-    // "x": a file that exists but would not open is left as it is, not emptied.
-    if (!file && !(file = std::fopen(path.c_str(), "w+bx")))
+    FILE* file = openRegularFile(path, FileAccess::ReadWrite);
+    // Made anew only: a file that exists but would not open, or a FIFO, is
+    // left as it is.
+    if (!file && !(file = openRegularFile(path, FileAccess::CreateNew)))
         return 0;
     const off_t end = fseeko(file, 0, SEEK_END) == 0 ? ftello(file) : -1;
     if (end < 0) {
