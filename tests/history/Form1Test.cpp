@@ -12,10 +12,13 @@
 #include <QPushButton>
 #include <QScrollArea>
 
+#include <filesystem>
+
 #include "chart/Chart.h"
 #include "history/AboutBox.h"
 #include "history/Form1.h"
 #include "history/PanelColor.h"
+#include "support/FifoWatchdog.h"
 #include "support/FileBytes.h"
 #include "support/GuiApp.h"
 #include "support/HistoryDriver.h"
@@ -71,6 +74,26 @@ TEST(Form1Start, WindowStartsEmptyWithItsControlsInPlace)
     });
     widget<QPushButton>(form, "but_open_histr_data")->click();
     EXPECT_EQ(openFilters, QStringList{QStringLiteral("历史数据 (*.nx)")});
+}
+
+// DevName.dat standing as a FIFO is a file that can be neither read nor
+// written: the window starts with every alias empty, a stored alias says it
+// cannot be written, and the FIFO stays.
+TEST(Form1Start, AliasFileThatIsAFifoIsNeitherReadNorWritten)
+{
+    HistoryDriver w;
+    const std::string aliases = w.dir.file("DevName.dat");
+    std::filesystem::remove(aliases);
+    const FifoWatchdog fifo(aliases, FifoWatchdog::Opener::Reader);
+    w.restart();
+    EXPECT_FALSE(fifo.released()) << "the window waited on the FIFO";
+
+    w.open(w.write("a.nx", {.channels = 2, .records = 1}));
+    EXPECT_EQ(w.chart().series(0).title(), QString());
+    w.setAlias(0, QStringLiteral("进口"));
+    EXPECT_EQ(w.boxes.texts(), std::vector<QString>{QStringLiteral("无法写入 DevName.dat")});
+    EXPECT_FALSE(fifo.released());
+    EXPECT_TRUE(std::filesystem::is_fifo(aliases));
 }
 
 TEST(Form1Start, AboutBoxClosesWithOk)

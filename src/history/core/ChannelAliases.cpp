@@ -22,22 +22,19 @@ void ChannelAliasTable::setText(int channel, const QString& text)
 
 bool ChannelAliasTable::loadOrCreate(const std::string& path)
 {
-    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+    if (std::FILE* file = openRegularFile(path, FileAccess::Read)) {
         std::fread(Records, 1, ChannelAliasFileSize, file);
         std::fclose(file);
         return true;
     }
-    return writeWhole(path, "w+b");
+    return writeWhole(path, FileAccess::CreateNew);
 }
 
-bool ChannelAliasTable::save(const std::string& path) const
-{
-    return writeWhole(path, "r+b");
-}
+bool ChannelAliasTable::save(const std::string& path) const { return writeWhole(path, FileAccess::ReadWrite); }
 
-bool ChannelAliasTable::writeWhole(const std::string& path, const char* mode) const
+bool ChannelAliasTable::writeWhole(const std::string& path, FileAccess access) const
 {
-    std::FILE* file = std::fopen(path.c_str(), mode);
+    std::FILE* file = openRegularFile(path, access);
     if (!file)
         return false;
     const bool written = std::fwrite(Records, ChannelAliasFileSize, 1, file) == 1;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "history/core/HistoryFileReader.h"
+#include "platform/RegularFile.h"
 
 // "DevName.dat": one alias of 80 bytes per channel position, GBK, NUL-ended,
 // shared by every history file (record i names channel i of whichever file
@@ -26,9 +27,11 @@ public:
     // end of the record.
     void setText(int channel, const QString& text);
 
-    // Reads the file whole, as much of the table as it holds; one that cannot
-    // be opened is created as a table of zeros. False when neither works: the
-    // table then stays as it was.
+    // Reads the file whole, as much of the table as it holds; when nothing
+    // stands under the name, the file is created as a table of zeros. False
+    // when neither works: the table then stays as it was. Only a regular
+    // file is opened, and no open waits: a FIFO or a device under the name
+    // is neither read nor written.
     bool loadOrCreate(const std::string& path);
     // Writes the whole table over the file from offset 0. False when the file
     // cannot be opened for it or the write fails.
@@ -37,5 +40,5 @@ public:
     ChannelAlias Records[MaxShownChannels] = {};
 
 private:
-    bool writeWhole(const std::string& path, const char* mode) const;
+    bool writeWhole(const std::string& path, FileAccess access) const;
 };
