@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "platform/SerialCustomBaud.h"
+#include "platform/Sleep.h"
 
 namespace {
 
@@ -96,27 +97,41 @@ std::optional<Clock::time_point> totalDeadline(unsigned constant, unsigned multi
     return Clock::now() + Millis(constant + std::uint64_t(multiplier) * unsigned(length));
 }
 
+// How often a wait on the line asks whether its thread is stopped.
+constexpr long long StopCheckMs = 50;
+// How often a write that waits for its bytes to leave asks how many are left.
+constexpr unsigned DrainCheckMs = 10;
+
+// The time left until the deadline, if there is one, and until the next
+// check for a stop.
+std::optional<long long> msLeft(std::optional<Clock::time_point> deadline)
+{
+    if (!deadline)
+        return StopCheckMs;
+    const auto left = std::chrono::ceil<Millis>(*deadline - Clock::now()).count();
+    if (left <= 0)
+        return std::nullopt;
+    return std::min<long long>(left, StopCheckMs);
+}
+
 enum class Wait { Ready, TimedOut, LineGone };
 
 // Waits for the descriptor to become ready, until the deadline if there is
-// one. A line that hung up or failed says so, whatever was asked.
+// one, or until the calling thread is stopped (then as if timed out). A line
+// that hung up or failed says so, whatever was asked.
 Wait waitReady(int fd, short events, std::optional<Clock::time_point> deadline)
 {
     for (;;) {
-        int timeoutMs = -1;
-        if (deadline) {
-            auto left = std::chrono::ceil<Millis>(*deadline - Clock::now()).count();
-            if (left <= 0)
-                return Wait::TimedOut;
-            timeoutMs = int(std::min<long long>(left, 1 << 30));
-        }
+        const auto timeoutMs = msLeft(deadline);
+        if (!timeoutMs || StopRequested())
+            return Wait::TimedOut;
         pollfd p{fd, events, 0};
-        int n = ::poll(&p, 1, timeoutMs);
-        if (n < 0 && errno == EINTR)
+        int n = ::poll(&p, 1, int(*timeoutMs));
+        if (n == 0 || (n < 0 && errno == EINTR))
             continue;
         if (n < 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
             return Wait::LineGone;
-        return n == 0 ? Wait::TimedOut : Wait::Ready;
+        return Wait::Ready;
     }
 }
 
@@ -154,6 +169,56 @@ void releaseLine(int fd)
         ::dup3(standIn, fd, O_CLOEXEC);
         ::close(standIn);
     }
+}
+
+bool writable(PortHandle port, int length)
+{
+    return port.isOpen() && length > 0 && !states().get(port.fd()).lost;
+}
+
+std::optional<Clock::time_point> writeDeadline(int fd, int length)
+{
+    const SerialTimeouts t = states().get(fd).timeouts;
+    return totalDeadline(t.WriteTotalTimeoutConstant, t.WriteTotalTimeoutMultiplier, length);
+}
+
+int writeUntil(int fd, const void* bytes, int length, std::optional<Clock::time_point> deadline)
+{
+    const auto* data = static_cast<const unsigned char*>(bytes);
+    int written = 0;
+    while (written < length) {
+        ssize_t n = ::write(fd, data + written, std::size_t(length - written));
+        if (n > 0) {
+            written += int(n);
+            continue;
+        }
+        const Wait wait = wouldBlock(n) ? waitReady(fd, POLLOUT, deadline) : Wait::LineGone;
+        if (wait == Wait::LineGone)
+            markLost(fd);
+        if (wait != Wait::Ready)
+            break;
+    }
+    return written;
+}
+
+// Bytes written to the port that have not yet left it.
+int unsentBytes(int fd)
+{
+    int queued = 0;
+    return ::ioctl(fd, TIOCOUTQ, &queued) == 0 ? queued : 0;
+}
+
+// Waits until what was written has left the port, until the deadline or a
+// stop of the thread; returns the bytes still queued then.
+int unsentAfter(int fd, std::optional<Clock::time_point> deadline)
+{
+    while (unsentBytes(fd) > 0) {
+        const auto timeoutMs = msLeft(deadline);
+        if (!timeoutMs || StopRequested())
+            break;
+        Sleep(std::min(DrainCheckMs, unsigned(*timeoutMs)));
+    }
+    return unsentBytes(fd);
 }
 
 }  // namespace
@@ -246,28 +311,23 @@ void SerialPurgeReceive(PortHandle port)
 
 int SerialWrite(PortHandle port, const void* bytes, int length)
 {
-    if (!port.isOpen() || length <= 0)
+    if (!writable(port, length))
         return 0;
-    const PortState state = states().get(port.fd());
-    if (state.lost)
+    return writeUntil(port.fd(), bytes, length, writeDeadline(port.fd(), length));
+}
+
+int SerialWriteOut(PortHandle port, const void* bytes, int length)
+{
+    if (!writable(port, length))
         return 0;
-    const SerialTimeouts& t = state.timeouts;
-    const auto deadline = totalDeadline(t.WriteTotalTimeoutConstant, t.WriteTotalTimeoutMultiplier, length);
-    const auto* data = static_cast<const unsigned char*>(bytes);
-    int written = 0;
-    while (written < length) {
-        ssize_t n = ::write(port.fd(), data + written, std::size_t(length - written));
-        if (n > 0) {
-            written += int(n);
-            continue;
-        }
-        const Wait wait = wouldBlock(n) ? waitReady(port.fd(), POLLOUT, deadline) : Wait::LineGone;
-        if (wait == Wait::LineGone)
-            markLost(port.fd());
-        if (wait != Wait::Ready)
-            break;
-    }
-    return written;
+    const auto deadline = writeDeadline(port.fd(), length);
+    const int written = writeUntil(port.fd(), bytes, length, deadline);
+    const int unsent = unsentAfter(port.fd(), deadline);
+    // Only a write given up: on a pseudo-terminal the flush would also take
+    // bytes on their way to the peer.
+    if (written < length || unsent > 0)
+        ::tcflush(port.fd(), TCOFLUSH);
+    return written - unsent;
 }
 
 int SerialRead(PortHandle port, void* bytes, int length)

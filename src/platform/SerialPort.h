@@ -48,7 +48,15 @@ unsigned SerialBaud(PortHandle port);
 void SerialPurgeReceive(PortHandle port);
 
 // Returns the number of bytes written or read within the port's time-outs.
+// A thread with a stop flag (see Sleep.h) ends its wait once the flag is
+// raised, as its Sleeps do.
 int SerialWrite(PortHandle port, const void* bytes, int length);
 int SerialRead(PortHandle port, void* bytes, int length);
+
+// A write whose time-out also covers the bytes leaving the port, as on
+// Windows: what the line has not sent by then (a peer that holds up the flow,
+// say), or when the thread is stopped, is dropped, so that closing the port
+// never waits for it. Returns the bytes sent.
+int SerialWriteOut(PortHandle port, const void* bytes, int length);
 
 void SerialClose(PortHandle port);

@@ -8,8 +8,9 @@
 void Sleep(unsigned milliseconds);
 
 // Another thread's request that a thread stop. The thread that makes the
-// flag its own (makeCurrent) wakes from Sleep at once when it is raised, so
-// that stopping it need not wait out the pauses of what it is doing.
+// flag its own (makeCurrent) wakes from Sleep, and from its waits on a serial
+// line, at once when it is raised, so that stopping it need not wait out the
+// pauses and time-outs of what it is doing.
 class StopFlag {
 public:
     void raise();

@@ -5,12 +5,16 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 #include "comm/ComPort.h"
 #include "platform/SerialCustomBaud.h"
 #include "platform/SerialPort.h"
+#include "platform/Sleep.h"
 #include "support/Devsim.h"
+#include "support/Eventually.h"
 #include "support/PtyPair.h"
 #include "support/WorkDir.h"
 
@@ -205,4 +209,30 @@ TEST(SerialRead, IntervalTimeOutEndsAReadAfterAGap)
     com1.writeMaster("def");
     EXPECT_EQ(SerialRead(slot, reply, 100), 3) << "bytes after the gap are the next read's";
     CloseComPort(slot);
+}
+
+// A thread's stop ends its write on a line that takes nothing, long before
+// the write's time-out, whichever write it is.
+TEST(SerialWrite, StopOfTheThreadEndsAWriteTheLineDoesNotTake)
+{
+    using Write = int (*)(PortHandle, const void*, int);
+    for (const Write write : {&SerialWrite, &SerialWriteOut}) {
+        WorkDir dir;
+        PtyPair com1(comLink(1));
+        com1.holdOutput();
+        PortHandle slot;
+        ASSERT_TRUE(OpenComPort(slot, 0, 2));
+        SerialSetTimeouts(slot, {.WriteTotalTimeoutConstant = 600000});
+        StopFlag stop;
+        std::atomic<int> written = -1;
+        std::thread writer([&] {
+            stop.makeCurrent();
+            written = write(slot, "text", 4);
+        });
+        stop.raise();
+        EXPECT_TRUE(eventually([&] { return written >= 0; }));
+        writer.join();
+        EXPECT_EQ(written, 0);
+        CloseComPort(slot);
+    }
 }

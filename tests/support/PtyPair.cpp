@@ -53,3 +53,14 @@ void PtyPair::writeMaster(const std::string& bytes) const
 {
     [[maybe_unused]] ssize_t n = ::write(master_, bytes.data(), bytes.size());
 }
+
+void PtyPair::holdOutput() const
+{
+    if (::tcflow(slave_, TCOOFF) != 0)
+        throw std::runtime_error("cannot hold the flow of " + slavePath_);
+}
+
+void PtyPair::releaseOutput() const
+{
+    ::tcflow(slave_, TCOON);
+}

@@ -18,6 +18,11 @@ public:
     // Bytes that arrive at the master within timeoutMs, up to max.
     std::string readMaster(std::size_t max, int timeoutMs) const;
     void writeMaster(const std::string& bytes) const;
+    // Holds up the flow towards the master, as a peer that has stopped
+    // taking bytes (or sent XOFF): writes to the slave wait until it is let
+    // go again.
+    void holdOutput() const;
+    void releaseOutput() const;
 
 private:
     int master_ = -1;
