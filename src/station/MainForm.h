@@ -12,6 +12,7 @@
 #include "shared/HistoryFile.h"
 #include "station/core/AlarmRecordFile.h"
 #include "station/core/AlarmSchedule.h"
+#include "station/core/GsmModuleWriter.h"
 #include "station/core/HistoryWriter.h"
 #include "station/core/MeterLogKeeper.h"
 #include "station/core/SmsAlarm.h"
@@ -257,6 +258,9 @@ private:
 
     // --- SMS ----------------------------------------------------------------
     SmsAlarm Sms;
+    // The texts go to the module from a thread of their own, so that a
+    // module that takes nothing never stops the cycle.
+    GsmModuleWriter GsmWriter;
 
     // One tick's SMS work, while the SMS alarm is switched on.
     void SmsAlarmStep();

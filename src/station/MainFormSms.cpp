@@ -2,7 +2,6 @@
 // page's "保存设置".
 #include "platform/GuardedHandler.h"
 #include "station/GeneralView.h"
-#include "station/core/GsmModulePort.h"
 #include "station/MainFormWidgets.h"
 #include "station/core/SmsSettingsFile.h"
 
@@ -32,7 +31,10 @@ void Tfm_MainForm::SmsAlarmStep()
                                    const GeneralViewPanel& panel = GeneralViewControls->panel(g);
                                    return SmsChannelTexts{panel.title, panel.valueText(), panel.unitText()};
                                }};
-    ui->lbYSJS->setText(Sms.alarmSecond(smsSettings(), channels, sendToGsmModule));
+    const SmsDeliver deliver = [this](int portIndex, const QByteArray& text) {
+        return GsmWriter.send(portIndex, text);
+    };
+    ui->lbYSJS->setText(Sms.alarmSecond(smsSettings(), channels, deliver));
 }
 
 void Tfm_MainForm::btnGSM_SetSaveClick()

@@ -19,6 +19,7 @@
 
 #include "platform/DateTime.h"
 #include "platform/Gbk.h"
+#include "platform/IniFile.h"
 #include "platform/SerialPort.h"
 #include "shared/HistoryFile.h"
 #include "support/AlarmRecordBytes.h"
@@ -27,6 +28,7 @@
 #include "support/Devsim.h"
 #include "support/Eventually.h"
 #include "support/FileBytes.h"
+#include "support/PtyPair.h"
 #include "support/StationConfig.h"
 #include "support/WorkDir.h"
 
@@ -330,6 +332,45 @@ TEST_P(StopSignal, EndsTheStationWithStatusZero)
     EXPECT_TRUE(holdsFor([&] { return serial->requests().size() == serialRequests; }, 500ms))
         << "nothing polls any more";
     SerialClose(line);
+}
+
+// A GSM module that takes nothing, and the longest text, whose write would be
+// given up only 40 s later: the station ticks on while the text waits, and a
+// stop signal ends it at once all the same.
+TEST_P(StopSignal, EndsTheStationWhoseGsmModuleTakesNothing)
+{
+    auto serial = Devsim::onPty(comLink(1));
+    PtyPair gsm(comLink(3));
+    gsm.holdOutput();
+    const char* channels[2] = {"A", "B"};
+    config.addDevice(simulatedDevice("D1", channels, 1, 0, 1)).Channels[0].ChannelHA = 50;  // 101 is over it
+    config.write(dir.path());
+    constexpr int TextBytes = IniFile::MaxValueBytes;
+    writeFileBytes(dir.file("Res/GSM_Alarm.ini"), "[GSM]\r\nEnable=1\r\nCOM=2\r\nDelay=1\r\nText="
+                                                      + std::string(TextBytes, 'x')
+                                                      + "\r\n[PhoneList]\r\nNum1=13800000001\r\n");
+
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ChildProcess norvik({NORVIK_PATH});
+    ASSERT_TRUE(eventually(
+        [&] {
+            const PortHandle probe = SerialOpen(comLink(3));
+            SerialClose(probe);
+            return !probe.isOpen();
+        },
+        30s))
+        << "the station holds the module's port for its text";
+    const std::uint64_t records = historyRecordCount(contentOf(".nx").size(), 2);
+    EXPECT_TRUE(eventually([&] { return historyRecordCount(contentOf(".nx").size(), 2) >= records + 2; }, 30s))
+        << "the cycle runs on while the text waits";
+
+    norvik.signal(GetParam());
+    std::optional<int> status;
+    static_assert(std::chrono::milliseconds(80 + 20 * TextBytes) > 4 * 10s);
+    ASSERT_TRUE(eventually([&] { return (status = norvik.waitStatus()).has_value(); }, 10s))
+        << "the text is given up at once, not at the write's time-out";
+    EXPECT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignal, testing::Values(SIGTERM, SIGINT),

@@ -1,5 +1,5 @@
 // The SMS page on the main window: the cycle's SMS step writing to a
-// simulated GSM module on COM3, and "保存设置".
+// simulated GSM module on COM3, or to one that takes nothing, and "保存设置".
 #include "StationFixture.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +15,13 @@
 
 #include "comm/ComPort.h"
 #include "platform/Conversions.h"
+#include "platform/IniFile.h"
+#include "shared/HistoryFile.h"
 #include "station/StringGrid.h"
 #include "support/Devsim.h"
 #include "support/Eventually.h"
 #include "support/FileBytes.h"
+#include "support/PtyPair.h"
 #include "support/WindowDriver.h"
 
 namespace {
@@ -27,16 +30,31 @@ using namespace std::chrono_literals;
 
 constexpr int Com3 = 2;
 
-// SMS alarm on, to one number through COM3, 2 seconds after an alarm begins.
+// SMS alarm on, through COM3, to two numbers, the first delay seconds after
+// an alarm begins.
+void writeSmsSettings(const StationDriver& station, int delay, const std::string& gbkText)
+{
+    station.writeBaseFile("Res/GSM_Alarm.ini", "[GSM]\r\nEnable=1\r\nCOM=" + std::to_string(Com3) + "\r\nDelay="
+                                                   + std::to_string(delay) + "\r\nText=" + gbkText
+                                                   + "\r\n[PhoneList]\r\nNum1=13800000001\r\nNum2=13800000002\r\n");
+}
+
+bool portOpens(int portIndex)
+{
+    PortHandle port;
+    const bool opens = OpenComPort(port, portIndex, 2);
+    CloseComPort(port);
+    return opens;
+}
+
+// The SMS alarm, 2 seconds after an alarm begins, to a good module.
 class SmsStep : public Station {
 protected:
     void SetUp() override
     {
         Station::SetUp();
         module = Devsim::gsmOnPty(comLink(3));
-        station.writeBaseFile("Res/GSM_Alarm.ini", "[GSM]\r\nEnable=1\r\nCOM=" + std::to_string(Com3) + "\r\nDelay=2\r\nText="
-                                                       + toGbk("温度超限").toStdString()
-                                                       + "\r\n[PhoneList]\r\nNum1=13800000001\r\n");
+        writeSmsSettings(station, 2, toGbk("温度超限").toStdString());
     }
 
     QString label() const { return station.widget<QLabel>("lbYSJS").text(); }
@@ -54,7 +72,8 @@ protected:
     std::unique_ptr<Devsim> module;
 };
 
-TEST_F(SmsStep, CycleTextsWhatTheOverviewShowsAndFreesThePort)
+// Each due text reaches the module, in turn; the port is free between them.
+TEST_F(SmsStep, CycleTextsWhatTheOverviewShowsToEachNumberInTurn)
 {
     addDevice("锅炉1", {"温度"});
     addDevice("D2", {"X"});
@@ -68,11 +87,15 @@ TEST_F(SmsStep, CycleTextsWhatTheOverviewShowsAndFreesThePort)
 
     expectDelayThenMessage();
     ASSERT_EQ(module->messages().size(), 1u);
-    EXPECT_EQ(module->messages()[0].text, "8613800000001:温度超限\n锅炉1--温度\t95.5kPa\nD2--X\tERRkPa\n\r\n");
+    const std::string lines = ":温度超限\n锅炉1--温度\t95.5kPa\nD2--X\tERRkPa\n\r\n";
+    EXPECT_EQ(module->messages()[0].text, "8613800000001" + lines);
+    EXPECT_TRUE(eventually([] { return portOpens(Com3); })) << "closed once the text is written";
 
-    PortHandle port;
-    EXPECT_TRUE(OpenComPort(port, Com3, 2)) << "closed right after the message";
-    CloseComPort(port);
+    for (int second = 3; second <= 22; ++second)
+        tick();
+    EXPECT_EQ(label(), "发出短息。      ");
+    ASSERT_TRUE(module->waitForMessages(2));
+    EXPECT_EQ(module->messages()[1].text, "8613800000002" + lines);
 }
 
 TEST_F(SmsStep, HeldPortDelaysTheMessageUntilItOpens)
@@ -129,6 +152,65 @@ TEST_F(SmsStep, RunModeStartsTheScheduleAfresh)
     changeModes();
     polled(0).AlarmHA[0] = 1;
     expectDelayThenMessage();
+}
+
+// A module that has stopped taking bytes.
+class SmsStuckModule : public Station {
+protected:
+    void SetUp() override
+    {
+        Station::SetUp();
+        module.holdOutput();
+        addDevice("D1", {"CH1"}, 1);  // a history record every second
+    }
+
+    // Run mode with the alarm text, and the first second of an alarm, in
+    // which the first text is due.
+    void startAndSendText(const std::string& alarmText)
+    {
+        writeSmsSettings(station, 1, alarmText);
+        start();
+        polled(0).AlarmHA[0] = 1;
+        tick();
+        ASSERT_EQ(station.widget<QLabel>("lbYSJS").text(), "发出短息。      ");
+    }
+
+    PtyPair module{comLink(3)};
+};
+
+// The longest text the settings hold: the write's time-out lies 40 s away.
+TEST_F(SmsStuckModule, CycleRunsOnWhileTheTextWaitsAndClosingGivesItUp)
+{
+    constexpr int TextBytes = IniFile::MaxValueBytes;
+    startAndSendText(std::string(TextBytes, 'x'));
+
+    for (int second = 2; second <= 6; ++second) {
+        tick();
+        EXPECT_EQ(station.widget<QLabel>("lab_SysTime").text(),
+                  "时间: " + FormatDateTime("YY-MM-DD HH:NN:SS", now) + "    ");
+    }
+    const std::string history = readFileBytes(periodFile("18日09时05分03秒.nx"));
+    EXPECT_EQ(historyRecordCount(history.size(), 1), 6u);
+    EXPECT_FALSE(portOpens(Com3)) << "the text is still being written";
+
+    const auto closing = std::chrono::steady_clock::now();
+    station.close();
+    const auto writeTimeOut = std::chrono::milliseconds(80 + 20 * TextBytes);
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, writeTimeOut / 2) << "the write was given up at once";
+    EXPECT_TRUE(portOpens(Com3));
+}
+
+TEST_F(SmsStuckModule, TextNotTakenInTimeIsGivenUpAndTheNextGoesOut)
+{
+    startAndSendText("A");
+    ASSERT_TRUE(eventually([] { return portOpens(Com3); })) << "given up at the write's time-out";
+
+    module.releaseOutput();
+    for (int second = 2; second <= 21; ++second)
+        tick();
+    EXPECT_EQ(station.widget<QLabel>("lbYSJS").text(), "发出短息。      ");
+    const std::string nextText = "8613800000002:A\nD1--CH1\t0kPa\n\r\n";
+    EXPECT_EQ(module.readMaster(nextText.size(), 10000), nextText) << "the first text was given up";
 }
 
 // The page in configuration mode, where its controls can be changed.

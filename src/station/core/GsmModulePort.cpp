@@ -7,14 +7,17 @@ namespace {
 constexpr int GsmBaudIndex = 2;  // 9600
 }
 
-bool sendToGsmModule(int portIndex, const QByteArray& text)
+PortHandle openGsmModulePort(int portIndex)
 {
     PortHandle slot;  // a slot of its own, fresh for every message
-    if (!OpenComPort(slot, portIndex, GsmBaudIndex))
-        return false;
-    SerialPurgeReceive(slot);
+    OpenComPort(slot, portIndex, GsmBaudIndex);
+    return slot;
+}
+
+void writeToGsmModule(PortHandle& port, const QByteArray& text)
+{
+    SerialPurgeReceive(port);
     // A module that takes the text slowly or not at all goes unnoticed.
-    SerialWrite(slot, text.constData(), int(text.size()));
-    CloseComPort(slot);
-    return true;
+    SerialWriteOut(port, text.constData(), int(text.size()));
+    CloseComPort(port);
 }

@@ -37,7 +37,7 @@ struct SmsChannels {
     std::function<SmsChannelTexts(int g)> texts;
 };
 
-// Writes one message to the GSM module on port portIndex; false when the
+// Hands one message to the GSM module on port portIndex; false when the
 // port cannot be opened.
 using SmsDeliver = std::function<bool(int portIndex, const QByteArray& text)>;
 
