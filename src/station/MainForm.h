@@ -13,7 +13,7 @@
 #include "station/core/AlarmRecordFile.h"
 #include "station/core/AlarmSchedule.h"
 #include "station/core/GsmModuleWriter.h"
-#include "station/core/HistoryWriter.h"
+#include "station/core/HistoryRecorder.h"
 #include "station/core/MeterLogKeeper.h"
 #include "station/core/SmsAlarm.h"
 #include "station/StringGrid.h"

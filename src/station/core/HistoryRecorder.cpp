@@ -1,4 +1,4 @@
-#include "station/core/HistoryWriter.h"
+#include "station/core/HistoryRecorder.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -12,7 +12,7 @@
 #include <numeric>
 #include <vector>
 
-#include "station/core/HistoryWriter.h"
+#include "station/core/HistoryRecorder.h"
 #include "support/DeviceSlots.h"
 #include "support/Eventually.h"
 #include "support/FileBytes.h"
