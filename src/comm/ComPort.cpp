@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "platform/SerialPort.h"
+#include "shared/ResFolder.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ bool pathPresent(const std::string& path)
 
 std::string ComPortPath(int portIndex)
 {
-    const std::string link = baseDir() + "/Res/COM" + std::to_string(portIndex + 1);
+    const std::string link = baseDir() + "/" + ResFolderName + "/COM" + std::to_string(portIndex + 1);
     return pathPresent(link) ? link : "/dev/ttyS" + std::to_string(portIndex);
 }
 

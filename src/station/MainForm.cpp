@@ -12,6 +12,7 @@
 #include "platform/StatusPanels.h"
 #include "shared/SetValueRequest.h"
 #include "station/PictureFile.h"
+#include "station/core/StationFiles.h"
 
 Tfm_MainForm::Tfm_MainForm(QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Widgets>()), timer_PerSecond(new QTimer(this))
@@ -76,10 +77,10 @@ void Tfm_MainForm::connectHandlers()
 void Tfm_MainForm::FormCreate()
 {
     BaseDir = QDir::currentPath();
-    AlarmSoundPath = BasePath(QStringLiteral("Alarm.wav"));
+    AlarmSoundPath = StationFiles::alarmSoundIn(BaseDir);
     LoadStartupSettings();
     setValueRequest().finish();
-    ui->Image1->setPixmap(QPixmap::fromImage(loadPictureFile(BasePath(QStringLiteral("DCS_LOGO.BMP")))));
+    ui->Image1->setPixmap(QPixmap::fromImage(loadPictureFile(StationFiles::logoIn(BaseDir))));
     SetPhoneGridHeadings();
     ui->pgContr_MainForm->setTabVisible(ui->pgContr_MainForm->indexOf(ui->tabSheet_HT_Ctrl), false);
 

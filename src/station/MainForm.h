@@ -139,8 +139,6 @@ private:
     QString AlarmSoundPath;
     std::int32_t FlowChartPointNum = 0;
 
-    // BaseDir + "/" + name: every station file lies under the base directory.
-    QString BasePath(const QString& name) const;
     void LoadStartupSettings();
     void LoadSmsSettings();
     void LoadFlowChart();

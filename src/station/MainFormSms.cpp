@@ -44,5 +44,5 @@ void Tfm_MainForm::btnGSM_SetSaveClick()
     settings.sms = smsSettings();
     for (int row = 1; row <= SmsPhoneRows; ++row)
         settings.phoneNames[row - 1] = ui->GSM_SG_PhoneNum->Cells(1, row);
-    SmsSettingsFile::save(BasePath(QStringLiteral("Res/GSM_Alarm.ini")), settings);
+    SmsSettingsFile::save(SmsSettingsFile::pathIn(BaseDir), settings);
 }

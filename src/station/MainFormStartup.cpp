@@ -6,18 +6,14 @@
 #include "station/MainFormWidgets.h"
 #include "station/PictureFile.h"
 #include "station/core/SmsSettingsFile.h"
-
-QString Tfm_MainForm::BasePath(const QString& name) const
-{
-    return BaseDir + QLatin1Char('/') + name;
-}
+#include "station/core/StationFiles.h"
+#include "station/core/StationNameFile.h"
 
 void Tfm_MainForm::LoadStartupSettings()
 {
-    QDir(BaseDir).mkdir(QStringLiteral("Res"));
+    QDir().mkdir(StationFiles::resFolderIn(BaseDir));
 
-    const IniFile station(BasePath(QStringLiteral("Res/MFPara.ini")));
-    setWindowTitle(station.ReadString(QStringLiteral("MFPARA"), QStringLiteral("MFNAME"), QStringLiteral("Dcs")));
+    setWindowTitle(StationNameFile::load(StationNameFile::pathIn(BaseDir)));
 
     ConfigFile::createWithDefaults(ConfigPath(), Devices.MeterCount, ConfigPassword);
 
@@ -32,7 +28,7 @@ void Tfm_MainForm::LoadStartupSettings()
 
 void Tfm_MainForm::LoadSmsSettings()
 {
-    const SmsPageSettings settings = SmsSettingsFile::load(BasePath(QStringLiteral("Res/GSM_Alarm.ini")));
+    const SmsPageSettings settings = SmsSettingsFile::load(SmsSettingsFile::pathIn(BaseDir));
     const SmsSettings& sms = settings.sms;
     ui->GSMcbAlarmEn->setChecked(settings.enabled);
     ui->GSMcbbCOM->setCurrentIndex(sms.portIndex);
@@ -52,13 +48,13 @@ void Tfm_MainForm::LoadSmsSettings()
 
 void Tfm_MainForm::LoadFlowChart()
 {
-    const IniFile flowChart(BasePath(QStringLiteral("Res/FlowChart1.ini")));
+    const IniFile flowChart(StationFiles::flowChartSettingsIn(BaseDir));
     const QString picture = QStringLiteral("PICTURE");
     FlowChartPointNum = flowChart.ReadInteger(picture, QStringLiteral("PointNum"), 0);
     if (FlowChartPointNum <= 0)
         return;
     const QString fileName = flowChart.ReadString(picture, QStringLiteral("FileName"), QStringLiteral("FlowChart1.jpg"));
-    ui->ImFlowChart1->setPixmap(QPixmap::fromImage(loadPictureFile(BasePath(QStringLiteral("Res/") + fileName))));
+    ui->ImFlowChart1->setPixmap(QPixmap::fromImage(loadPictureFile(StationFiles::resFileIn(BaseDir, fileName))));
 }
 
 void Tfm_MainForm::SetPhoneGridHeadings()

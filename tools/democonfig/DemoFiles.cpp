@@ -12,6 +12,8 @@
 #include "platform/IniFile.h"
 #include "station/core/ConfigFile.h"
 #include "station/core/SmsSettingsFile.h"
+#include "station/core/StationFiles.h"
+#include "station/core/StationNameFile.h"
 
 namespace {
 
@@ -76,11 +78,10 @@ void writeSmsSettings(const QString& path)
 
 bool writeSettings(const QString& baseDir)
 {
-    const QString res = baseDir + QStringLiteral("/Res");
-    QDir().mkpath(res);
+    QDir().mkpath(StationFiles::resFolderIn(baseDir));
     try {
-        IniFile(res + QStringLiteral("/MFPara.ini")).WriteString(QStringLiteral("MFPARA"), QStringLiteral("MFNAME"), StationName);
-        writeSmsSettings(res + QStringLiteral("/GSM_Alarm.ini"));
+        StationNameFile::save(StationNameFile::pathIn(baseDir), StationName);
+        writeSmsSettings(SmsSettingsFile::pathIn(baseDir));
     } catch (const IniFileError& error) {
         std::fprintf(stderr, "democonfig: %s\n", error.what());
         return false;
@@ -92,7 +93,7 @@ bool writeSettings(const QString& baseDir)
 
 bool writeDemoFiles(const QString& baseDir, int tcpPort)
 {
-    const QString sound = baseDir + QStringLiteral("/Alarm.wav");
+    const QString sound = StationFiles::alarmSoundIn(baseDir);
     if (!writeSettings(baseDir) || !writeConfig(baseDir, tcpPort))
         return false;
     return writeAlarmSound(sound.toStdString()) || fail(sound);

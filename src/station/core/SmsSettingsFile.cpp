@@ -2,6 +2,7 @@
 
 #include "platform/Conversions.h"
 #include "platform/IniFile.h"
+#include "station/core/StationFiles.h"
 
 namespace {
 
@@ -14,6 +15,8 @@ QString numberKey(int row) { return QStringLiteral("Num%1").arg(row); }
 }  // namespace
 
 namespace SmsSettingsFile {
+
+QString pathIn(const QString& baseDir) { return StationFiles::resFileIn(baseDir, QStringLiteral("GSM_Alarm.ini")); }
 
 SmsPageSettings load(const QString& path)
 {

@@ -15,6 +15,8 @@ struct SmsPageSettings {
 
 namespace SmsSettingsFile {
 
+// BaseDir/Res/GSM_Alarm.ini.
+QString pathIn(const QString& baseDir);
 // A missing file or key reads as the page's defaults.
 SmsPageSettings load(const QString& path);
 // Key by key, in the page's order; the numbers are converted as each is
