@@ -7,6 +7,14 @@
 namespace {
 
 const QString Gsm = QStringLiteral("GSM");
+const QString EnableKey = QStringLiteral("Enable");
+const QString PortKey = QStringLiteral("COM");
+const QString PowerAlarmKey = QStringLiteral("PWR_ALARM");
+const QString PowerChannelKey = QStringLiteral("PWR_CH");
+const QString DelayKey = QStringLiteral("Delay");
+const QString ReloadKey = QStringLiteral("Reload");
+const QString TextKey = QStringLiteral("Text");
+
 const QString PhoneList = QStringLiteral("PhoneList");
 
 QString nameKey(int row) { return QStringLiteral("Name%1").arg(row); }
@@ -22,14 +30,14 @@ SmsPageSettings load(const QString& path)
 {
     const IniFile ini(path);
     SmsPageSettings settings;
-    settings.enabled = ini.ReadBool(Gsm, QStringLiteral("Enable"), false);
+    settings.enabled = ini.ReadBool(Gsm, EnableKey, false);
     SmsSettings& sms = settings.sms;
-    sms.portIndex = ini.ReadInteger(Gsm, QStringLiteral("COM"), 0);
-    sms.powerAlarm = ini.ReadBool(Gsm, QStringLiteral("PWR_ALARM"), false);
-    sms.powerChannel = ini.ReadString(Gsm, QStringLiteral("PWR_CH"), QStringLiteral("1"));
-    sms.delay = ini.ReadString(Gsm, QStringLiteral("Delay"), QStringLiteral("10"));
-    sms.reload = ini.ReadString(Gsm, QStringLiteral("Reload"), QStringLiteral("60"));
-    sms.alarmText = ini.ReadString(Gsm, QStringLiteral("Text"), QStringLiteral("ALARM!"));
+    sms.portIndex = ini.ReadInteger(Gsm, PortKey, 0);
+    sms.powerAlarm = ini.ReadBool(Gsm, PowerAlarmKey, false);
+    sms.powerChannel = ini.ReadString(Gsm, PowerChannelKey, QStringLiteral("1"));
+    sms.delay = ini.ReadString(Gsm, DelayKey, QStringLiteral("10"));
+    sms.reload = ini.ReadString(Gsm, ReloadKey, QStringLiteral("60"));
+    sms.alarmText = ini.ReadString(Gsm, TextKey, QStringLiteral("ALARM!"));
     for (int row = 1; row <= SmsPhoneRows; ++row) {
         settings.phoneNames[row - 1] = ini.ReadString(PhoneList, nameKey(row), QString());
         sms.phoneNumbers[row - 1] = ini.ReadString(PhoneList, numberKey(row), QString());
@@ -41,13 +49,13 @@ void save(const QString& path, const SmsPageSettings& settings)
 {
     const IniFile ini(path);
     const SmsSettings& sms = settings.sms;
-    ini.WriteBool(Gsm, QStringLiteral("Enable"), settings.enabled);
-    ini.WriteInteger(Gsm, QStringLiteral("COM"), sms.portIndex);
-    ini.WriteBool(Gsm, QStringLiteral("PWR_ALARM"), sms.powerAlarm);
-    ini.WriteInteger(Gsm, QStringLiteral("PWR_CH"), StrToInt(sms.powerChannel));
-    ini.WriteInteger(Gsm, QStringLiteral("Delay"), StrToInt(sms.delay));
-    ini.WriteInteger(Gsm, QStringLiteral("Reload"), StrToInt(sms.reload));
-    ini.WriteString(Gsm, QStringLiteral("Text"), sms.alarmText);
+    ini.WriteBool(Gsm, EnableKey, settings.enabled);
+    ini.WriteInteger(Gsm, PortKey, sms.portIndex);
+    ini.WriteBool(Gsm, PowerAlarmKey, sms.powerAlarm);
+    ini.WriteInteger(Gsm, PowerChannelKey, StrToInt(sms.powerChannel));
+    ini.WriteInteger(Gsm, DelayKey, StrToInt(sms.delay));
+    ini.WriteInteger(Gsm, ReloadKey, StrToInt(sms.reload));
+    ini.WriteString(Gsm, TextKey, sms.alarmText);
     for (int row = 1; row <= SmsPhoneRows; ++row) {
         ini.WriteString(PhoneList, nameKey(row), settings.phoneNames[row - 1]);
         ini.WriteString(PhoneList, numberKey(row), sms.phoneNumbers[row - 1]);
