@@ -8,7 +8,7 @@
 
 QString TForm1::AliasFilePath() const
 {
-    return StartDir + QStringLiteral("/DevName.dat");
+    return StartDir + QLatin1Char('/') + ChannelAliasFileName;
 }
 
 void TForm1::N2Click()
@@ -40,5 +40,5 @@ void TForm1::btModChNameClick()
     if (channel < ui->Chart2->seriesCount())
         ui->Chart2->series(channel).setTitle(ChannelAliases.text(channel));
     if (!saved)
-        ShowMessage(QStringLiteral("无法写入 DevName.dat"));
+        ShowMessage(ChannelAliasWriteFailedText);
 }

@@ -9,6 +9,8 @@
 // "DevName.dat": one alias of 80 bytes per channel position, GBK, NUL-ended,
 // shared by every history file (record i names channel i of whichever file
 // is open). No header; the file is exactly the table.
+inline const QString ChannelAliasFileName = QStringLiteral("DevName.dat");
+inline const QString ChannelAliasWriteFailedText = QStringLiteral("无法写入 ") + ChannelAliasFileName;
 constexpr std::size_t ChannelAliasSize = 80;
 constexpr std::size_t ChannelAliasFileSize = ChannelAliasSize * MaxShownChannels;
 

@@ -109,7 +109,7 @@ PasswordField passwordField(const QString& password)
 
 } // namespace
 
-QString pathIn(const QString& baseDir) { return baseDir + QStringLiteral("/Config.dat"); }
+QString pathIn(const QString& baseDir) { return baseDir + QLatin1Char('/') + FileName; }
 
 Creation createWithDefaults(const QString& path, std::int32_t& meterCount, QString& password)
 {

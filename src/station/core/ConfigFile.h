@@ -31,9 +31,10 @@ static_assert(FileSize == 477608);
 constexpr int PasswordBytes = 8;
 constexpr int MaxBaudIndex = 7;
 inline const QString DefaultPassword = QStringLiteral("418263");
-inline const QString WriteFailedText = QStringLiteral("无法写入 Config.dat");
+inline const QString FileName = QStringLiteral("Config.dat");
+inline const QString WriteFailedText = QStringLiteral("无法写入 ") + FileName;
 
-// BaseDir + "/Config.dat".
+// BaseDir + "/" + FileName.
 QString pathIn(const QString& baseDir);
 // File offset of device slot k.
 constexpr std::int32_t slotOffset(int slot) { return std::int32_t(MeterSlotsOffset + slot * long(sizeof(MeterConfig))); }
