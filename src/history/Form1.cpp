@@ -9,6 +9,7 @@
 #include "platform/GuardedHandler.h"
 #include "platform/ProgramFont.h"
 #include "platform/StatusPanels.h"
+#include "shared/HistoryFile.h"
 #include "ui_Form1.h"
 
 namespace {
@@ -31,7 +32,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
     const QList<QLabel*> panels = addStatusPanels(ui->StatusBar1, {500, 140, 50, 50, 50});
     std::copy(panels.begin(), panels.end(), StatusPanels);
     ui->Combox_histrch_color->lineEdit()->setCursorPosition(0);
-    open_histr_data.Filter = QStringLiteral("历史数据 (*.nx)");
+    open_histr_data.Filter = QStringLiteral("历史数据 (*%1)").arg(QLatin1String(HistoryFileExtension));
     ui->Splitter3->setStretchFactor(1, 1);
     ui->Splitter3->setSizes({264, 100});
     setupChart2();

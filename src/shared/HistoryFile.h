@@ -8,6 +8,9 @@
 // global channel order, back to back. No magic, version or trailer; a record
 // carries no time stamp, its time follows from its position.
 
+// The station names its history files so, and the history program opens them.
+inline constexpr char HistoryFileExtension[] = ".nx";
+
 constexpr int HistoryNameSize = 80;
 
 #pragma pack(push, 1)

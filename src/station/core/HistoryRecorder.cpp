@@ -30,7 +30,7 @@ RecordPeriodPaths recordPeriodPaths(const std::string& baseDir, TDateTime t)
     RecordPeriodPaths paths;
     paths.monthFolder = monthFolderPath(baseDir, t);
     const std::string name = paths.monthFolder + "/" + FormatDateTime("DD'日'HH'时'NN'分'SS'秒'", t).toStdString();
-    paths.historyPath = name + ".nx";
+    paths.historyPath = name + HistoryFileExtension;
     paths.alarmPath = name + ".xls";
     return paths;
 }
