@@ -63,6 +63,9 @@ public:
     // (percent - 100) % of its span: 115 narrows, 85 widens. The axes become
     // manual; the first zoom or scroll keeps their state for undoZoom.
     void zoomPercent(double percent);
+    // The step of a zoom button, in and out; both programs' buttons take it.
+    static constexpr int ZoomInPercent = 115;
+    static constexpr int ZoomOutPercent = 85;
     // Axes back to the state kept by the first zoom or scroll, if any.
     void undoZoom();
     bool isZoomed() const { return zoomKept_; }

@@ -13,10 +13,6 @@
 
 namespace {
 
-// One press of "放大" or "缩小" narrows or widens both axes by these percents.
-constexpr int ZoomInPercent = 115;
-constexpr int ZoomOutPercent = 85;
-
 // The range edits hold 32-bit floats; a number beyond them is no range.
 float rangeValue(const QString& text)
 {
@@ -99,13 +95,13 @@ void TForm1::but_mod_upClick()
 // "放大"
 void TForm1::Button11Click()
 {
-    ui->Chart2->zoomPercent(ZoomInPercent);
+    ui->Chart2->zoomPercent(Chart::ZoomInPercent);
 }
 
 // "缩小"
 void TForm1::Button12Click()
 {
-    ui->Chart2->zoomPercent(ZoomOutPercent);
+    ui->Chart2->zoomPercent(Chart::ZoomOutPercent);
 }
 
 void TForm1::but_unzoomClick()

@@ -150,14 +150,16 @@ void Tfm_MainForm::btn_CurvesPrintPreviewClick()
     ui->chart_RealTimeCurves->showPrintPreview();
 }
 
+// The form captions this button "放大": it zooms in.
 void Tfm_MainForm::btn_CurvesZoomOutClick()
 {
-    ui->chart_RealTimeCurves->zoomPercent(115);
+    ui->chart_RealTimeCurves->zoomPercent(Chart::ZoomInPercent);
 }
 
+// Captioned "缩小": it zooms out.
 void Tfm_MainForm::btn_CurvesZoomInClick()
 {
-    ui->chart_RealTimeCurves->zoomPercent(85);
+    ui->chart_RealTimeCurves->zoomPercent(Chart::ZoomOutPercent);
 }
 
 void Tfm_MainForm::btn_CurvesResumeClick()
