@@ -174,6 +174,9 @@ private:
     void setConfigControlsEnabled(bool enabled);
 
     // --- device editor ------------------------------------------------------
+    // The device grid's set-value column; the set-value panel fills it.
+    static constexpr int SetValueColumn = 3;
+
     void FillMeterList();
     void FillChannelList(int slot);
     // False when a number was refused; the fields before it are stored.
@@ -273,7 +276,7 @@ private:
     // The device in slot becomes the target; its port is looked up when a
     // request is posted, so that ports opened later count.
     void setSetValueTarget(int slot);
-    // Reads the target's set value into edSV and column 3; false on failure,
+    // Reads the target's set value into edSV and SetValueColumn; false on failure,
     // edSV then empty.
     bool readSetValue();
     // The panel over the device edits and its handlers; constructor only.

@@ -88,7 +88,7 @@ void Tfm_MainForm::FillMeterList()
         ui->strgGrid_MeterList->setCell(col, 0, QString::fromUtf8(headings[col]));
     const int count = Devices.MeterCount;
     ui->strgGrid_MeterList->setRowCount(count + 2);
-    // Column 3 is the set value's: it stays with its row.
+    // The set value's column stays with its row.
     for (int slot = 0; slot < count; ++slot) {
         const MeterRecord& meter = Devices.MeterRecords[slot];
         const int row = slot + 1;
@@ -97,7 +97,7 @@ void Tfm_MainForm::FillMeterList()
         ui->strgGrid_MeterList->setCell(0, row, meter.CommMod == 0 ? ui->cboBox_MeterCommSerial->itemText(meter.CommSerial)
                                                                : ui->cbo_CommMod->itemText(1));
     }
-    for (int col = 0; col < 3; ++col)
+    for (int col = 0; col < SetValueColumn; ++col)
         ui->strgGrid_MeterList->setCell(col, count + 1, QString());
 }
 

@@ -7,12 +7,6 @@
 #include "station/core/SetValueExchange.h"
 #include "station/core/SetValueScale.h"
 
-namespace {
-
-constexpr int SetValueColumn = 3;
-
-}  // namespace
-
 void Tfm_MainForm::setupSetValuePanel()
 {
     plSV_Op = new QWidget(ui->pnl_MeterInfo);
