@@ -50,7 +50,6 @@ public:
     }
 
     const QByteArray& bytes() const { return bytes_; }
-    std::size_t lineCount() const { return lines_.size(); }
     const Line& line(std::size_t i) const { return lines_[i]; }
     QByteArray text(std::size_t i) const
     {

@@ -13,13 +13,3 @@ int forEachChannel(const MeterRecord* meters, int meterCount, Visit&& visit)
             visit(slot, channel, global++);
     return global;
 }
-
-inline int totalChannels(const MeterRecord* meters, int meterCount)
-{
-    return forEachChannel(meters, meterCount, [](int, int, int) {});
-}
-
-inline int globalChannelIndex(const MeterRecord* meters, int slot, int channel)
-{
-    return totalChannels(meters, slot) + channel;
-}

@@ -137,7 +137,6 @@ private:
     DeviceTable Devices;
     QString BaseDir;
     QString AlarmSoundPath;
-    std::int32_t FlowChartPointNum = 0;
 
     void LoadStartupSettings();
     void LoadSmsSettings();

@@ -50,7 +50,7 @@ void Tfm_MainForm::LoadFlowChart()
 {
     const IniFile flowChart(StationFiles::flowChartSettingsIn(BaseDir));
     const QString picture = QStringLiteral("PICTURE");
-    FlowChartPointNum = flowChart.ReadInteger(picture, QStringLiteral("PointNum"), 0);
+    const std::int32_t FlowChartPointNum = flowChart.ReadInteger(picture, QStringLiteral("PointNum"), 0);
     if (FlowChartPointNum <= 0)
         return;
     const QString fileName = flowChart.ReadString(picture, QStringLiteral("FileName"), QStringLiteral("FlowChart1.jpg"));

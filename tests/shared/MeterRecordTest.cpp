@@ -49,13 +49,15 @@ TEST(ChannelOrder, DevicesInSlotOrderThenChannels)
     EXPECT_EQ(total, 5);
     std::vector<std::tuple<int, int, int>> expected{{0, 0, 0}, {0, 1, 1}, {0, 2, 2}, {1, 0, 3}, {1, 1, 4}};
     EXPECT_EQ(seen, expected);
-    EXPECT_EQ(globalChannelIndex(meters, 2, 47), 52);
-    EXPECT_EQ(totalChannels(meters, 3), 53);
+
+    std::tuple<int, int, int> last;
+    EXPECT_EQ(forEachChannel(meters, 3, [&](int k, int j, int g) { last = {k, j, g}; }), 53);
+    EXPECT_EQ(last, std::make_tuple(2, 47, 52));
 }
 
 TEST(ChannelOrder, DamagedChannelCountStaysWithinTheTable)
 {
     MeterRecord meters[1];
     meters[0].ChannelNum = 200;
-    EXPECT_EQ(totalChannels(meters, 1), MaxChannels);
+    EXPECT_EQ(forEachChannel(meters, 1, [](int, int, int) {}), MaxChannels);
 }
