@@ -8,6 +8,7 @@
 #include "history/Form1.h"
 #include "history/PanelColor.h"
 #include "platform/Conversions.h"
+#include "platform/GuardedHandler.h"
 #include "platform/MessageBox.h"
 #include "ui_Form1.h"
 
@@ -29,9 +30,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == ui->Pnl_histr_color)
-            Pnl_histr_colorClick();
+            guarded(this, &TForm1::Pnl_histr_colorClick)();
         else if (watched == ui->Panel_back_color)
-            Panel_back_colorClick();
+            guarded(this, &TForm1::Panel_back_colorClick)();
     }
     return QMainWindow::eventFilter(watched, event);
 }
