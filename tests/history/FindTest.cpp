@@ -135,13 +135,15 @@ TEST(FindFarRecords, ReadsTheLastRecordsOfAFileOfMoreThan2To31Records)
     const HistoryFileSpec spec = beyond32BitsSpec();
     w.open(w.write("far.nx", spec));
     const std::int64_t last = spec.records - 1;
-    w.find(timeAfterIntervals(spec.start, last - 2, 1), timeAfterIntervals(spec.start, last, 1));
+    // The last three records, 2^31 + 997 to 999 seconds after 2018-10-18 09:05:00.
+    w.find(EncodeDateTime(2086, 11, 5, 12, 35, 45), EncodeDateTime(2086, 11, 5, 12, 35, 47));
     EXPECT_TRUE(w.boxes.shown().empty());
     const ChartSeries& series = w.chart().series(0);
     ASSERT_EQ(series.count(), 3);
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(float(series.yValue(k)), spec.value(last - 2 + k, 0)) << k;
-    EXPECT_EQ(series.label(2), FormatDateTime(QStringLiteral("MM-DD HH:NN:SS"), timeAfterIntervals(spec.start, last, 1)));
+    EXPECT_EQ(series.label(0), QStringLiteral("11-05 12:35:45"));
+    EXPECT_EQ(series.label(2), QStringLiteral("11-05 12:35:47"));
 }
 
 } // namespace
