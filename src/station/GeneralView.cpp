@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <qdrawutil.h>
 
-#include "platform/Conversions.h"
-
 namespace {
 
 constexpr int BevelWidth = 2;
@@ -35,37 +33,6 @@ void paintLabel(QPainter& painter, QPoint at, const QFont& font, const QString& 
 }
 
 }  // namespace
-
-QString GeneralViewPanel::valueText() const
-{
-    switch (reading) {
-    case Reading::Value:
-        return FloatToStrF(value, 5, 3);
-    case Reading::Offline:
-        return QStringLiteral("ERR");
-    case Reading::None:
-        break;
-    }
-    return {};
-}
-
-QString GeneralViewPanel::unitText() const
-{
-    return reading == Reading::None ? QString() : unit;
-}
-
-QString GeneralViewPanel::alarmText() const
-{
-    switch (reading) {
-    case Reading::Value:
-        return panelAlarmText(alarmBits);
-    case Reading::Offline:
-        return QStringLiteral(" ");
-    case Reading::None:
-        break;
-    }
-    return {};
-}
 
 GeneralView::GeneralView(QWidget* parent)
     : QWidget(parent), titleFont_(boldFont(font(), 12)), valueFont_(boldFont(font(), 28)),
@@ -105,14 +72,8 @@ QRect GeneralView::panelRect(int g) const
 void GeneralView::showReading(int g, TColor color, GeneralViewPanel::Reading reading, float value,
                               std::uint8_t alarmBits)
 {
-    GeneralViewPanel& panel = panels_[g];
-    if (panel.color == color && panel.reading == reading && panel.value == value && panel.alarmBits == alarmBits)
-        return;
-    panel.color = color;
-    panel.reading = reading;
-    panel.value = value;
-    panel.alarmBits = alarmBits;
-    changed_.push_back(g);
+    if (panels_[g].show(color, reading, value, alarmBits))
+        changed_.push_back(g);
 }
 
 void GeneralView::repaintChanged()

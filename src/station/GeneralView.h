@@ -7,25 +7,8 @@
 #include <vector>
 
 #include "platform/Colors.h"
-#include "station/GeneralViewRules.h"
-
-// What one overview panel shows: a title bar, the value, the unit and the
-// alarm levels on a coloured ground.
-struct GeneralViewPanel {
-    enum class Reading : std::uint8_t { None, Value, Offline };
-
-    QString title;  // MeterName + "--" + ChannelName
-    QString unit;   // shown from the first reading on
-    TColor color = clLime;
-    Reading reading = Reading::None;
-    float value = 0;
-    std::uint8_t alarmBits = 0;
-
-    // The label texts: all but the title empty until the first reading.
-    QString valueText() const;
-    QString unitText() const;
-    QString alarmText() const;
-};
+#include "station/core/GeneralViewPanel.h"
+#include "station/core/GeneralViewRules.h"
 
 // The overview: every configured channel as one panel, painted by this one
 // view rather than by five controls each, so that a tick over thousands of

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "station/GeneralViewRules.h"
+#include "station/core/GeneralViewRules.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "platform/Colors.h"
+#include "platform/ColorValues.h"
 
 // How the overview lays out and colours its panels, apart from any widget.
 

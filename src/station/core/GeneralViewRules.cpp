@@ -1,4 +1,4 @@
-#include "station/GeneralViewRules.h"
+#include "station/core/GeneralViewRules.h"
 
 PanelColumns panelColumns(int width)
 {
