@@ -11,6 +11,7 @@
 #include "shared/DeviceTable.h"
 #include "shared/HistoryFile.h"
 #include "station/core/AlarmRecordFile.h"
+#include "station/core/AlarmRecordRows.h"
 #include "station/core/AlarmSchedule.h"
 #include "station/core/GsmModuleWriter.h"
 #include "station/core/HistoryRecorder.h"
@@ -238,11 +239,12 @@ private:
     void setupCurvesPage();
 
     // --- alarm records ------------------------------------------------------
-    // Where each open alarm sits in the alarm grid, so that its end is
-    // written to the same row: [slot][LL, L, H, HH][channel], 0 while closed.
-    std::int32_t OpenAlarmRows[MaxMeters][4][MaxChannels] = {};
+    // The period's alarm rows with OpenAlarmRows; the grid shows them.
+    AlarmRecordRows AlarmRows;
 
     void UpdateAlarmRecords(int k, int j, const QString& timeText);
+    // The rows that changed into strgGrid_AlarmRecList.
+    void showAlarmRecordRows();
     void WriteAlarmRecordRow(int r);
 
     // --- recording ----------------------------------------------------------

@@ -38,6 +38,7 @@ void Tfm_MainForm::timer_PerSecondTimer()
     ui->lab_SysTime->setText("时间: " + timeText + "    ");
 
     AnyAlarm = 0;
+    AlarmRows.forgetChanges();
     const std::string baseDir = BaseDir.toStdString();
     const int channelCount = forEachChannel(Devices.MeterRecords, Devices.MeterCount, [&](int k, int j, int g) {
         const float value = Devices.MeterRecords[k].ChannelValues[j];
@@ -46,6 +47,9 @@ void Tfm_MainForm::timer_PerSecondTimer()
         UpdateGeneralViewItem(k, j, g);
         UpdateAlarmRecords(k, j, timeText);
     });
+    showAlarmRecordRows();
+    for (int r : AlarmRows.changedRows())
+        WriteAlarmRecordRow(r);
     // Lines kept from earlier ticks first: what the disk takes again makes
     // room for this tick's.
     MeterLogs.writeWaiting();
