@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <qdrawutil.h>
 
+#include "platform/Colors.h"
+
 namespace {
 
 constexpr int BevelWidth = 2;
@@ -44,15 +46,10 @@ GeneralView::GeneralView(QWidget* parent)
     setAutoFillBackground(true);
 }
 
-void GeneralView::rebuild(const QList<PanelText>& panels, int layoutWidth)
+void GeneralView::rebuild(std::span<const GeneralViewPanel> panels, int layoutWidth)
 {
     columns_ = panelColumns(layoutWidth);
-    panels_.assign(panels.size(), {});
-    for (qsizetype g = 0; g < panels.size(); ++g) {
-        panels_[g].title = panels[g].title;
-        panels_[g].unit = panels[g].unit;
-    }
-    changed_.clear();
+    panels_ = panels;
 
     // The scroll range reaches the right and bottom edges of the last panels.
     const int count = panelCount();
@@ -69,22 +66,14 @@ QRect GeneralView::panelRect(int g) const
     return QRect(panelPosition(g, columns_), QSize(PanelWidth, PanelHeight));
 }
 
-void GeneralView::showReading(int g, TColor color, GeneralViewPanel::Reading reading, float value,
-                              std::uint8_t alarmBits)
-{
-    if (panels_[g].show(color, reading, value, alarmBits))
-        changed_.push_back(g);
-}
-
-void GeneralView::repaintChanged()
+void GeneralView::repaintPanels(const std::vector<int>& changed)
 {
     const QRect inSight = visibleRegion().boundingRect();
-    for (int g : changed_) {
+    for (int g : changed) {
         const QRect rect = panelRect(g);
         if (rect.intersects(inSight))
             update(rect);
     }
-    changed_.clear();
 }
 
 void GeneralView::paintEvent(QPaintEvent* event)
@@ -102,7 +91,7 @@ void GeneralView::paintEvent(QPaintEvent* event)
                 return;
             const QRect rect = panelRect(g);
             if (rect.intersects(area))
-                paintPanel(painter, panels_[g], rect);
+                paintPanel(painter, panel(g), rect);
         }
 }
 

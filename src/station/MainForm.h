@@ -9,14 +9,11 @@
 #include "platform/Colors.h"
 #include "platform/DateTime.h"
 #include "shared/DeviceTable.h"
-#include "shared/HistoryFile.h"
-#include "station/core/AlarmRecordFile.h"
-#include "station/core/AlarmRecordRows.h"
 #include "station/core/AlarmSchedule.h"
 #include "station/core/GsmModuleWriter.h"
-#include "station/core/HistoryRecorder.h"
-#include "station/core/MeterLogKeeper.h"
+#include "station/core/MonitoringCycle.h"
 #include "station/core/SmsAlarm.h"
+#include "station/core/StationRecorder.h"
 #include "station/StringGrid.h"
 
 class QCheckBox;
@@ -194,13 +191,13 @@ private:
     void setupMeterConfigPage();
 
     // --- one-second cycle ---------------------------------------------------
-    std::uint8_t AnyAlarm = 0;
+    // What each tick decides: the panels' states, the alarm rows and
+    // OpenAlarmRows, AnyAlarm, the history row, MeterLogTicks and the log
+    // lines due. The window shows and writes what it decided.
+    MonitoringCycle Cycle{Devices};
     // AlarmDelayCountdown and AlarmSoundCountdown; the delay follows the
     // text of GSMedAlarmDelayT.
     AlarmSchedule Alarm;
-    std::int32_t MeterLogTicks[MaxMeters] = {};
-    // The tick's history row, one value per channel in global channel order.
-    HistoryRecord HistoryRow = {};
 
     // Timer and alarm window handlers; constructor only.
     void connectCycleHandlers();
@@ -212,11 +209,10 @@ private:
     void showRecordingStatus();
 
     // --- overview panels ----------------------------------------------------
-    // Paints every configured channel's panel inside scrBox_GeneralView.
+    // Paints the cycle's panel of every configured channel inside scrBox_GeneralView.
     GeneralView* GeneralViewControls = nullptr;
 
     void BuildGeneralView();
-    void UpdateGeneralViewItem(int k, int j, int g);
     // The width the panels are laid out for: the scroll box's, as the tab
     // pages share one size even while another page is in front.
     int generalViewWidth() const;
@@ -239,22 +235,12 @@ private:
     void setupCurvesPage();
 
     // --- alarm records ------------------------------------------------------
-    // The period's alarm rows with OpenAlarmRows; the grid shows them.
-    AlarmRecordRows AlarmRows;
-
-    void UpdateAlarmRecords(int k, int j, const QString& timeText);
-    // The rows that changed into strgGrid_AlarmRecList.
+    // The cycle's alarm rows that changed into strgGrid_AlarmRecList.
     void showAlarmRecordRows();
-    void WriteAlarmRecordRow(int r);
 
     // --- recording ----------------------------------------------------------
-    // The period's history file: PeriodHistoryPath, HistoryInterval and
-    // NextHistoryTime, and the header until it is on disk.
-    HistoryRecorder History;
-    // The period's alarm-record file.
-    AlarmRecordFile AlarmRecords;
-    // The device log lines, until their files take them.
-    MeterLogKeeper MeterLogs;
+    // The period's history and alarm-record files, and the device logs.
+    StationRecorder Recorder;
 
     void StartRecordPeriod();
 

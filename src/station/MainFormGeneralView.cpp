@@ -1,11 +1,8 @@
-// The overview panels: built from the device table, refreshed every tick.
+// The overview panels: the cycle's panel states, painted.
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "platform/Gbk.h"
-#include "shared/ChannelOrder.h"
-#include "station/core/AlarmLevels.h"
 #include "station/GeneralView.h"
 #include "station/MainFormWidgets.h"
 
@@ -23,30 +20,8 @@ void Tfm_MainForm::BuildGeneralView()
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(GeneralViewControls);
     }
-    QList<GeneralView::PanelText> panels;
-    forEachChannel(Devices.MeterRecords, Devices.MeterCount, [&](int k, int j, int) {
-        const MeterConfig& meter = Devices.MeterRecords[k];
-        const ChannelRecord& channel = meter.Channels[j];
-        panels.append({fromGbkField(meter.MeterName) + "--" + fromGbkField(channel.ChannelName),
-                       fromGbkField(channel.ChannelUnit)});
-    });
-    GeneralViewControls->rebuild(panels, generalViewWidth());
-}
-
-void Tfm_MainForm::UpdateGeneralViewItem(int k, int j, int g)
-{
-    const MeterRecord& meter = Devices.MeterRecords[k];
-    if (meter.Online != 1) {
-        GeneralViewControls->showReading(g, clLime, GeneralViewPanel::Reading::Offline, 0, 0);
-        return;
-    }
-    const std::uint8_t bits = channelAlarmBits(meter, j);
-    TColor color = clLime;
-    if (bits) {
-        color = nextAlarmPanelColor(GeneralViewControls->panel(g).color, Alarm.AlarmDelayCountdown, bits);
-        AnyAlarm = 1;
-    }
-    GeneralViewControls->showReading(g, color, GeneralViewPanel::Reading::Value, meter.ChannelValues[j], bits);
+    Cycle.buildPanels();
+    GeneralViewControls->rebuild(Cycle.panels(), generalViewWidth());
 }
 
 void Tfm_MainForm::FormResize()

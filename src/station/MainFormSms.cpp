@@ -1,7 +1,6 @@
 // The SMS alarm: the cycle's SMS step over the page "短信报警设置", and the
 // page's "保存设置".
 #include "platform/GuardedHandler.h"
-#include "station/GeneralView.h"
 #include "station/MainFormWidgets.h"
 #include "station/core/SmsSettingsFile.h"
 
@@ -24,17 +23,12 @@ SmsSettings Tfm_MainForm::smsSettings() const
     return page;
 }
 
-// The channel lines repeat what the overview panels show in this tick.
 void Tfm_MainForm::SmsAlarmStep()
 {
-    const SmsChannels channels{Devices.MeterRecords, Devices.MeterCount, [this](int g) {
-                                   const GeneralViewPanel& panel = GeneralViewControls->panel(g);
-                                   return SmsChannelTexts{panel.title, panel.valueText(), panel.unitText()};
-                               }};
     const SmsDeliver deliver = [this](int portIndex, const QByteArray& text) {
         return GsmWriter.send(portIndex, text);
     };
-    ui->lbYSJS->setText(Sms.alarmSecond(smsSettings(), channels, deliver));
+    ui->lbYSJS->setText(Sms.alarmSecond(smsSettings(), Cycle.smsChannels(), deliver));
 }
 
 void Tfm_MainForm::btnGSM_SetSaveClick()
