@@ -7,8 +7,9 @@
 
 void AlarmRecordRows::startPeriod()
 {
-    rows_.assign(1, {QStringLiteral("设备名"), QStringLiteral("通道名"), QStringLiteral("报警类型"),
-                     QStringLiteral("开始时间"), QStringLiteral("结束时间")});
+    rows_.assign(1,
+                 {QStringLiteral("设备名"), QStringLiteral("通道名"), QStringLiteral("报警类型"),
+                  QStringLiteral("开始时间"), QStringLiteral("结束时间")});
     std::memset(OpenAlarmRows, 0, sizeof OpenAlarmRows);
     changed_.assign(1, 0);
 }

@@ -17,30 +17,21 @@ bool GeneralViewPanel::show(TColor newColor, Reading newReading, float newValue,
 QString GeneralViewPanel::valueText() const
 {
     switch (reading) {
-    case Reading::Value:
-        return FloatToStrF(value, 5, 3);
-    case Reading::Offline:
-        return QStringLiteral("ERR");
-    case Reading::None:
-        break;
+    case Reading::Value: return FloatToStrF(value, 5, 3);
+    case Reading::Offline: return QStringLiteral("ERR");
+    case Reading::None: break;
     }
     return {};
 }
 
-QString GeneralViewPanel::unitText() const
-{
-    return reading == Reading::None ? QString() : unit;
-}
+QString GeneralViewPanel::unitText() const { return reading == Reading::None ? QString() : unit; }
 
 QString GeneralViewPanel::alarmText() const
 {
     switch (reading) {
-    case Reading::Value:
-        return panelAlarmText(alarmBits);
-    case Reading::Offline:
-        return QStringLiteral(" ");
-    case Reading::None:
-        break;
+    case Reading::Value: return panelAlarmText(alarmBits);
+    case Reading::Offline: return QStringLiteral(" ");
+    case Reading::None: break;
     }
     return {};
 }
