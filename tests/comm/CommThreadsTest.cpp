@@ -20,6 +20,7 @@
 #include "shared/SetValueRequest.h"
 #include "support/Devsim.h"
 #include "support/Eventually.h"
+#include "support/HeldPort.h"
 #include "support/WorkDir.h"
 
 namespace {
@@ -129,6 +130,7 @@ protected:
     bool served() { return eventually([] { return setValueRequest().pending() == SetValueRequest::None; }, 5s); }
 
     WorkDir dir;
+    HeldPort unreachable;  // nobody listens there; held until the threads have stopped
     DeviceTable table;
     ClientSocket socket;
     std::mutex statusMutex;
@@ -174,7 +176,7 @@ TEST_F(PollingThreads, NothingStartsWithoutDevicesAndOnlyEthernetOpensNoPort)
     EXPECT_TRUE(control.CommThreads.empty());
     EXPECT_FALSE(control.IPCommThread);
 
-    addEthernetDevice(1, freeLoopbackPort());
+    addEthernetDevice(1, unreachable.port());
     start();
     EXPECT_TRUE(control.CommThreads.empty());
     EXPECT_TRUE(control.IPCommThread);
@@ -354,7 +356,7 @@ TEST_F(PollingThreads, RepliesWithAWrongByteCountTakeTheDeviceOffline)
 
 TEST_F(PollingThreads, UnreachableEthernetDeviceFailsOncePerPollAndGoesOffline)
 {
-    MeterRecord& meter = addEthernetDevice(1, freeLoopbackPort());
+    MeterRecord& meter = addEthernetDevice(1, unreachable.port());
     meter.Online = 1;
     start();
     ASSERT_TRUE(eventually([&] { return meter.Online == 0; }));

@@ -77,20 +77,14 @@ TEST(Interop, PymodbusOverASerialLine)
 
 TEST(Interop, PymodbusOverTcp)
 {
-    const int port = freeLoopbackPort();
-    ChildProcess slave({"/usr/bin/python3", slaveScript, "tcp", std::to_string(port)});
+    ChildProcess slave({"/usr/bin/python3", slaveScript, "tcp"});
+    const std::string ready = slave.waitForLineStarting("ready ", SlaveWait);
+    ASSERT_FALSE(ready.empty()) << "the slave listens";
     ClientSocket socket;
     CommControl control(socket, nullptr);
     socket.setAddress("127.0.0.1");
-    socket.setPort(port);
-    ASSERT_TRUE(eventually([&] {
-        try {
-            socket.open();
-            return true;
-        } catch (const SocketError&) {
-            return false;
-        }
-    }, SlaveWait, SlavePause));
+    socket.setPort(std::stoi(ready.substr(6)));
+    ASSERT_NO_THROW(socket.open());
 
     MeterRecord holding = pymodbusDevice(1);
     PollMeterTcp(socket, holding);

@@ -16,9 +16,9 @@
 #include "station/ColorBox.h"
 #include "station/MainForm.h"
 #include "support/DeviceSlots.h"
-#include "support/Devsim.h"
 #include "support/FileBytes.h"
 #include "support/GuiApp.h"
+#include "support/HeldPort.h"
 #include "support/StationDriver.h"
 #include "support/WindowDriver.h"
 
@@ -28,12 +28,12 @@ constexpr std::size_t ConfigSize = 477608;
 
 // An Ethernet device at a loopback port nobody listens on, so that run mode
 // polls nothing real.
-MeterConfig unreachableDevice(const char* name, int channels, TColor firstColor)
+MeterConfig unreachableDevice(const char* name, int channels, TColor firstColor, const HeldPort& port)
 {
     MeterConfig m = namedDevice(QString::fromUtf8(name), numberedNames("通道", channels));
     m.MeterAddr = 1;
     m.CommMod = 1;
-    m.IPPort = freeLoopbackPort();
+    m.IPPort = port.port();
     copyToField(m.IPAddr, "127.0.0.1");
     for (int j = 0; j < channels; ++j)
         m.Channels[j].ChannelColor = firstColor + j;
@@ -46,8 +46,8 @@ protected:
     void SetUp() override
     {
         ensureGuiApp();
-        station.addDevice(unreachableDevice("锅炉", 3, 0x000010));
-        station.addDevice(unreachableDevice("水泵", 2, 0x000020));
+        station.addDevice(unreachableDevice("锅炉", 3, 0x000010, unreachable));
+        station.addDevice(unreachableDevice("水泵", 2, 0x000020, unreachable));
         station.start();
     }
 
@@ -74,6 +74,7 @@ protected:
     }
 
     MessageBoxCapture boxes;
+    HeldPort unreachable;  // held until the station has closed
     StationDriver station;
 };
 

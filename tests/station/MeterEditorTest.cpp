@@ -15,9 +15,9 @@
 #include "station/StringGrid.h"
 #include "station/core/ConfigFile.h"
 #include "support/DeviceSlots.h"
-#include "support/Devsim.h"
 #include "support/GridClicks.h"
 #include "support/GuiApp.h"
+#include "support/HeldPort.h"
 #include "support/StationDriver.h"
 
 namespace {
@@ -50,7 +50,7 @@ protected:
         station.type("ed_MeterName", name);
         station.choose("cbo_CommMod", 1);
         station.type("ed_MeterIPAddr", "127.0.0.1");
-        station.type("ed_Port", QString::number(freeLoopbackPort()));
+        station.type("ed_Port", QString::number(unreachable.port()));
         station.click("btn_MeterAdd");
     }
     void clickDevice(int row) { station.clickRow("strgGrid_MeterList", row); }
@@ -68,6 +68,7 @@ protected:
     }
 
     MessageBoxCapture boxes;
+    HeldPort unreachable;  // held until the station has closed
     StationDriver station;
 };
 

@@ -17,6 +17,7 @@
 #include "support/Eventually.h"
 #include "support/GridClicks.h"
 #include "support/GuiApp.h"
+#include "support/HeldPort.h"
 #include "support/StationDriver.h"
 
 namespace {
@@ -60,7 +61,7 @@ protected:
         m.MeterAddr = std::uint8_t(address);
         m.Channels[0].ChannelPoin = std::uint8_t(decimals);
         copyToField(m.IPAddr, "127.0.0.1");
-        m.IPPort = freeLoopbackPort();
+        m.IPPort = unreachable.port();
         return m;
     }
 
@@ -84,6 +85,7 @@ protected:
 
     std::vector<std::string> deviceBehaviour;  // further devsim options, set before SetUp
     std::unique_ptr<Devsim> com1;
+    HeldPort unreachable;  // the Ethernet device's, held until the station has closed
     StationDriver station;
 };
 

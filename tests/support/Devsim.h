@@ -59,6 +59,3 @@ private:
 
 // Res/COM<n> in the working directory, the folder created when missing.
 std::string comLink(int comNumber);
-
-// A loopback TCP port that nothing listens on at the moment of the call.
-int freeLoopbackPort();
