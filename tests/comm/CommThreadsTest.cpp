@@ -359,12 +359,19 @@ TEST_F(PollingThreads, UnreachableEthernetDeviceFailsOncePerPollAndGoesOffline)
     MeterRecord& meter = addEthernetDevice(1, unreachable.port());
     meter.Online = 1;
     start();
+    // Counted with the threads stopped, which may come between an attempt
+    // and its failure.
+    ASSERT_TRUE(eventually([&] { return meter.ErrCount >= 2; }));
+    control.StopCommThreads();
+    const std::size_t failed = meter.ErrCount;
+    EXPECT_GE(statusTexts().size(), failed) << "each failed poll with its connection attempt";
+    EXPECT_LE(statusTexts().size(), failed + 1);
+    EXPECT_EQ(meter.Online, failed < 5 ? 1 : 0);
+
+    start();
     ASSERT_TRUE(eventually([&] { return meter.Online == 0; }));
-    const auto texts = statusTexts();
     EXPECT_EQ(meter.ErrCount, 5);
-    EXPECT_GE(texts.size(), 5u) << "five failed polls, each with its connection attempt";
-    EXPECT_LE(texts.size(), 7u);
-    for (const QString& text : texts)
+    for (const QString& text : statusTexts())
         EXPECT_EQ(text, "127.0.0.1 Connect Fail!");
 }
 
