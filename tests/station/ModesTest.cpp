@@ -116,13 +116,20 @@ std::set<std::string> historyFiles(const WorkDir& dir)
     return files;
 }
 
+// One device and a password of its own, given before the fixture's start.
+class ModesWithADevice : public Modes {
+protected:
+    void SetUp() override
+    {
+        station.addDevice(namedDevice("D1", {"CH1"})).PreRecordTime = 3600;
+        station.setPassword("Secret");
+        Modes::SetUp();
+    }
+};
+
 // Nothing restarts: the recording period and the curves stay as they were.
-TEST_F(Modes, CancelledLoginLeavesRunModeAsItWas)
+TEST_F(ModesWithADevice, CancelledLoginLeavesRunModeAsItWas)
 {
-    MeterConfig& device = station.addDevice(namedDevice("D1", {"CH1"}));
-    device.PreRecordTime = 3600;
-    station.setPassword("Secret");
-    station.start();
     station.polled(0).ChannelValues[0] = 42;
     station.tick();
     ChartSeries& curve = station.widget<Chart>("chart_RealTimeCurves").series(0);
