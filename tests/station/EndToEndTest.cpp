@@ -7,6 +7,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -106,6 +107,25 @@ bool namedAfter(const std::string& path, TDateTime start, const char* extension)
     return false;
 }
 
+// The folder of the logs written at t.
+std::string halfDayFolder(TDateTime t)
+{
+    return utf8(FormatDateTime("YY'年'MM'月'", t) + "/" + FormatDateTime("DD'日'AM/PM", t));
+}
+
+// The files of a device's log, oldest first: a half-day (or month) that
+// begins while the station runs has a file of its own, and the folders'
+// names sort as their times do.
+std::vector<std::string> logFiles(const std::vector<std::string>& files, const std::string& name)
+{
+    std::vector<std::string> logs;
+    for (const std::string& f : files)
+        if (fs::path(f).filename() == name)
+            logs.push_back(f);
+    std::sort(logs.begin(), logs.end());
+    return logs;
+}
+
 class EndToEnd : public testing::Test {
 protected:
     // Runs Norvik until its files are as done() wants them, 30 s at most.
@@ -126,6 +146,13 @@ protected:
     {
         const std::string path = findFile(filesUnder(dir.path()), suffix);
         return path.empty() ? std::string() : read(path);
+    }
+
+    // The newest file of a device's log, or none while there is none.
+    std::string newestLog(const std::string& name) const
+    {
+        const std::vector<std::string> logs = logFiles(filesUnder(dir.path()), name);
+        return logs.empty() ? std::string() : read(logs.back());
     }
 
     std::string read(const std::string& relative) const { return readFileBytes(dir.file(relative)); }
@@ -158,8 +185,8 @@ TEST_F(EndToEnd, StationWritesHistoryAlarmRecordsAndLogs)
     // the history file a second record, the last with every value.
     runStation([&] {
         const std::string history = contentOf(".nx");
-        return contentOf("锅炉1_0.xls").find("\t10\t10.1\t\n") != std::string::npos
-            && contentOf("D2_1.xls").find("\t200\t201\t\n") != std::string::npos
+        return newestLog("锅炉1_0.xls").find("\t10\t10.1\t\n") != std::string::npos
+            && newestLog("D2_1.xls").find("\t200\t201\t\n") != std::string::npos
             && contentOf("秒.xls").size() >= 4 * AlarmRowSize && history.size() >= HistoryHeaderSize + 2 * sizeof polled
             && history.compare(history.size() - sizeof polled, sizeof polled, polledRecord) == 0;
     });
@@ -227,8 +254,9 @@ TEST_F(EndToEnd, StationWritesHistoryAlarmRecordsAndLogs)
     EXPECT_TRUE(boilerFirst || boilerLast);
     EXPECT_EQ(starts[boilerFirst ? 1 : 0], starts[boilerFirst ? 2 : 1]) << "LLA and LA open in one tick";
 
-    // Logs in the half-day folder of the same month: heading, then a line per
-    // due tick, "ERR" until the device's first good poll.
+    // Logs in the half-day folder of their time, which the run spans: each
+    // file a heading, then a line per due tick, "ERR" until the device's
+    // first good poll.
     struct LogCase {
         const char* file;
         std::string heading;
@@ -238,30 +266,29 @@ TEST_F(EndToEnd, StationWritesHistoryAlarmRecordsAndLogs)
         {"锅炉1_0.xls", gbk("时间\t温度\t压力\t\n"), "10\t10.1\t"},
         {"D2_1.xls", gbk("时间\tA\tB\t\n"), "200\t201\t"},
     };
-    const std::string month = historyPath.substr(0, historyPath.find('/'));
-    const std::regex halfDay(R"(\d\d日(AM|PM))");
     const std::regex clock(R"(\d\d:\d\d:\d\d)");
     for (const LogCase& c : logs) {
         SCOPED_TRACE(c.file);
-        const std::string path = findFile(files, std::string("/") + c.file);
-        ASSERT_FALSE(path.empty());
-        const fs::path folders = fs::path(path).parent_path();
-        EXPECT_EQ(folders.parent_path().string(), month);
-        EXPECT_TRUE(std::regex_match(folders.filename().string(), halfDay)) << path;
-
-        const std::vector<std::string> lines = splitLines(read(path));
-        ASSERT_GE(lines.size(), 2u);
-        EXPECT_EQ(lines[0], c.heading);
+        const std::vector<std::string> paths = logFiles(files, c.file);
+        ASSERT_FALSE(paths.empty());
         const std::string valueLine = std::string(c.values) + "\n";
-        for (std::size_t i = 1; i < lines.size(); ++i) {
-            const std::string& line = lines[i];
-            ASSERT_GT(line.size(), 11u) << line;
-            EXPECT_EQ(line.substr(0, 2), "  ");
-            EXPECT_TRUE(std::regex_match(line.substr(2, 8), clock)) << line;
-            EXPECT_EQ(line[10], '\t');
-            EXPECT_TRUE(line.substr(11) == valueLine || line.substr(11) == "ERR\tERR\t\n") << line;
+        for (const std::string& path : paths) {
+            const std::string folders = fs::path(path).parent_path().string();
+            EXPECT_TRUE(folders == halfDayFolder(startedAt) || folders == halfDayFolder(stoppedAt)) << path;
+
+            const std::vector<std::string> lines = splitLines(read(path));
+            ASSERT_GE(lines.size(), 2u);
+            EXPECT_EQ(lines[0], c.heading);
+            for (std::size_t i = 1; i < lines.size(); ++i) {
+                const std::string& line = lines[i];
+                ASSERT_GT(line.size(), 11u) << line;
+                EXPECT_EQ(line.substr(0, 2), "  ");
+                EXPECT_TRUE(std::regex_match(line.substr(2, 8), clock)) << line;
+                EXPECT_EQ(line[10], '\t');
+                EXPECT_TRUE(line.substr(11) == valueLine || line.substr(11) == "ERR\tERR\t\n") << line;
+            }
         }
-        EXPECT_EQ(lines.back().substr(11), valueLine);
+        EXPECT_EQ(splitLines(read(paths.back())).back().substr(11), valueLine);
     }
 }
 
