@@ -300,12 +300,39 @@ TDateTime parseTime(const std::string& text)
     return EncodeDateTime(y < 100 ? 2000 + y : y, mo, d, h, mi, sec, ms);
 }
 
+// One line of a device's log: its tick's time, and whether the device had
+// answered by then.
+struct LoggedTick {
+    TDateTime at;
+    bool answered;
+};
+
+// The lines of a device's log files in the order they were written, each
+// file's date taken from its folders.
+std::vector<LoggedTick> loggedTicks(const WorkDir& dir, const std::vector<std::string>& logs)
+{
+    const std::regex folders(R"((\d\d)年(\d\d)月/(\d\d)日)");
+    std::vector<LoggedTick> ticks;
+    for (const std::string& path : logs) {
+        std::smatch date;
+        if (!std::regex_search(path, date, folders))
+            continue;
+        const std::vector<std::string> lines = splitLines(readFileBytes(dir.file(path)));
+        for (std::size_t i = 1; i < lines.size(); ++i)
+            ticks.push_back(
+                {parseTime(date.str(1) + "-" + date.str(2) + "-" + date.str(3) + " " + lines[i].substr(2, 8)),
+                 lines[i].substr(11, 3) != "ERR"});
+    }
+    return ticks;
+}
+
 TEST_F(EndToEnd, StationTextsAnAlarmToTheGsmModule)
 {
     auto serial = Devsim::onPty(comLink(1), {"--address", "1"});
     auto gsm = Devsim::gsmOnPty(comLink(3));
     const char* channels[2] = {"温度", "压力"};
-    config.addDevice(simulatedDevice("锅炉1", channels, 1, 1, 3600)).Channels[1].ChannelHA = 10.05f;  // 10.1 is over it
+    // 10.1 is over its limit; a log line every tick.
+    config.addDevice(simulatedDevice("锅炉1", channels, 1, 1, 1)).Channels[1].ChannelHA = 10.05f;
     config.write(dir.path());
     constexpr int Delay = 3;
     writeFileBytes(dir.file("Res/GSM_Alarm.ini"), "[GSM]\r\nEnable=1\r\nCOM=2\r\nDelay=" + std::to_string(Delay) +
@@ -320,13 +347,18 @@ TEST_F(EndToEnd, StationTextsAnAlarmToTheGsmModule)
     const GsmMessage message = gsm->messages()[0];
     EXPECT_EQ(message.text, "8613800000001:温度超限\n锅炉1--压力\t10.1\n\r\n");
 
-    // Sent in the Delay-th tick of the alarm, the alarm row's start time
-    // being the first tick's second.
-    const std::string alarms = read(findFile(filesUnder(dir.path()), "秒.xls"));
-    ASSERT_EQ(alarms.size(), 2 * AlarmRowSize);
-    const double afterStart = (parseTime(message.arrival) - parseTime(alarms.substr(AlarmRowSize + 90, 17))) * SecondsPerDay;
-    EXPECT_GE(afterStart, Delay - 1.5);
-    EXPECT_LE(afterStart, Delay + 1.5);
+    EXPECT_EQ(read(findFile(filesUnder(dir.path()), "秒.xls")).size(), 2 * AlarmRowSize) << "the alarm's record";
+
+    // Sent in the Delay-th tick of the alarm, which begins with the device's
+    // first answer: counted in the log's lines, whatever the time between
+    // ticks. A tick that began in the second the text arrived counts too.
+    const std::vector<LoggedTick> ticks = loggedTicks(dir, logFiles(filesUnder(dir.path()), "锅炉1_0.xls"));
+    const auto alarmStart = std::find_if(ticks.begin(), ticks.end(), [](const LoggedTick& t) { return t.answered; });
+    const TDateTime arrival = parseTime(message.arrival);
+    const auto ticksBefore =
+        std::count_if(alarmStart, ticks.end(), [&](const LoggedTick& t) { return t.at <= arrival; });
+    EXPECT_GE(ticksBefore, Delay);
+    EXPECT_LE(ticksBefore, Delay + 1);
 }
 
 // The station ends on SIGTERM (logout) and SIGINT (Ctrl-C) as it does when
