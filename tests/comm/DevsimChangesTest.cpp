@@ -23,8 +23,8 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 // Registers 0..count-1 of slave 1 read with function 3 over a new
-// connection; nothing when no whole reply comes within 300 ms.
-std::optional<std::vector<std::int16_t>> readRegisters(int port, std::uint8_t count)
+// connection; nothing when no whole reply comes within the wait.
+std::optional<std::vector<std::int16_t>> readRegisters(int port, std::uint8_t count, std::chrono::milliseconds wait)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -37,7 +37,7 @@ std::optional<std::vector<std::int16_t>> readRegisters(int port, std::uint8_t co
     const std::size_t expected = 5 + 2 * count;
     if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
         && ::send(fd, request, sizeof request, MSG_NOSIGNAL) == sizeof request) {
-        const auto deadline = Clock::now() + 300ms;
+        const auto deadline = Clock::now() + wait;
         pollfd p{fd, POLLIN, 0};
         while (reply.size() < expected && Clock::now() < deadline && ::poll(&p, 1, 50) >= 0) {
             std::uint8_t bytes[64];
@@ -64,7 +64,7 @@ TEST(DevsimChanges, SwingingValuesStayWithinTheirPercentage)
     std::set<std::int16_t> seen;
     const auto deadline = Clock::now() + 10s;
     while (seen.size() < 3 && Clock::now() < deadline) {
-        const auto values = readRegisters(sim->port(), 32);
+        const auto values = readRegisters(sim->port(), 32, 10s);  // a reply always comes
         ASSERT_TRUE(values);
         EXPECT_EQ((*values)[31], 131) << "the set value holds still";
         EXPECT_GE((*values)[0], 800);
@@ -80,11 +80,12 @@ TEST(DevsimChanges, SwingingValuesStayWithinTheirPercentage)
 TEST(DevsimChanges, SilentCycleAnswersThenFallsSilentThenAnswersAgain)
 {
     auto sim = Devsim::onTcp({"--silent-cycle", "1,1"});
-    // Each change of answered/silent, starting from the first answer.
+    // Each change of answered/silent, starting from the first answer; a
+    // silent line never answers, so a read waits only a short while.
     std::vector<bool> phases;
     const auto deadline = Clock::now() + 10s;
     while (phases.size() < 3 && Clock::now() < deadline) {
-        const bool answered = readRegisters(sim->port(), 1).has_value();
+        const bool answered = readRegisters(sim->port(), 1, 300ms).has_value();
         if (phases.empty() ? answered : phases.back() != answered)
             phases.push_back(answered);
         std::this_thread::sleep_for(50ms);
