@@ -36,7 +36,7 @@ const FaultCase faultCases[] = {
     {"bad-crc", 1, 3, false, false},
     {"short", 0, 48, false, false},
     {"exception", 1, 3, false, false},
-    {"delay", 0, 3, false, false},  // 1000 ms late: after every read window
+    {"delay", 0, 3, false, false},  // 5 s late: long after the last read window
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os)
@@ -71,7 +71,7 @@ MeterRecord polledDevice(const FaultCase& c)
 
 std::vector<std::string> devsimArgs(const FaultCase& c)
 {
-    return {"--fault", c.mode, "--delay", "1000"};
+    return {"--fault", c.mode, "--delay", "5000"};
 }
 
 void expectOutcome(const MeterRecord& meter, const FaultCase& c, bool good)
