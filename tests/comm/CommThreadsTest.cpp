@@ -55,14 +55,6 @@ bool inTurn(const std::vector<int>& seen, const std::vector<int>& cycle)
     return true;
 }
 
-std::size_t countBetween(const std::vector<DevsimRequest>& requests, Clock::time_point from, Clock::time_point to)
-{
-    std::size_t n = 0;
-    for (const auto& r : requests)
-        n += r.at >= from && r.at <= to;
-    return n;
-}
-
 // What the main window holds for the device communication, in a working
 // directory of its own where Res/COMn leads to the simulated instruments.
 class PollingThreads : public testing::Test {
@@ -270,10 +262,11 @@ TEST_F(PollingThreads, SetValueServedByItsPortWhileTheOtherPortWaits)
     ASSERT_TRUE(com3->waitForRequests(1));
     SetValueRequest& sv = setValueRequest();
 
-    const auto readPosted = Clock::now();
     postSetValue(SetValueRequest::Read, table.PortHandles[2], 6);
+    com1->setFault("none");  // answered after every request it logged before
+    const std::size_t com1AtPost = com1->requests().size();
     ASSERT_TRUE(served());
-    const auto readServed = Clock::now();
+    EXPECT_LE(com1->requests().size(), com1AtPost + 1) << "COM1 finished the poll it was in, then waited";
     EXPECT_EQ(sv.SvSuccess, 1);
     EXPECT_EQ(sv.SvValue, 631);  // register 31 of slave 6
 
@@ -301,8 +294,6 @@ TEST_F(PollingThreads, SetValueServedByItsPortWhileTheOtherPortWaits)
     // Polling went on with the device that was next, on both ports.
     EXPECT_TRUE(inTurn(addresses(com1->requests()), {1, 2}));
     EXPECT_TRUE(inTurn(addresses(polls(com3Requests)), {5, 6}));
-    // COM1 finished the poll it was in, then waited.
-    EXPECT_LE(countBetween(com1->requests(), readPosted, readServed), 1u);
 }
 
 TEST_F(PollingThreads, RequestThatNoThreadHoldsPausesEveryPortUntilWithdrawn)
@@ -317,6 +308,8 @@ TEST_F(PollingThreads, RequestThatNoThreadHoldsPausesEveryPortUntilWithdrawn)
     ASSERT_TRUE(com2->waitForRequests(1));
 
     postSetValue(SetValueRequest::Read, PortHandle::invalid(), 9);
+    for (Devsim* simulator : {com1.get(), com2.get()})
+        simulator->setFault("none");  // answered after every request it logged before
     const std::size_t seen1 = com1->requests().size(), seen2 = com2->requests().size();
     // Each thread may end the poll it is in; the window has room for three
     // polls per port.
