@@ -1,16 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <fstream>
+#include <functional>
+#include <thread>
 
 #include "comm/ComPort.h"
 #include "comm/CommControl.h"
 #include "comm/MeterPoll.h"
+#include "comm/ModbusCrc.h"
 #include "comm/ModbusRequests.h"
 #include "platform/ClientSocket.h"
 #include "platform/SerialPort.h"
 #include "support/Devsim.h"
+#include "support/Eventually.h"
 #include "support/WorkDir.h"
 
 namespace {
@@ -114,6 +123,66 @@ struct StationSocket {
 
 class Transact : public testing::TestWithParam<FaultCase> {};
 
+// A poll run on a thread of its own, which the test watches as the kernel
+// shows it: what it waits in says where it is, without a clock.
+class WatchedPoll {
+public:
+    explicit WatchedPoll(std::function<void()> poll)
+        : thread_([this, poll] {
+              id_ = ::gettid();
+              poll();
+              done_ = true;
+          })
+    {
+    }
+    ~WatchedPoll() { thread_.join(); }
+
+    bool done() const { return done_; }
+    // The system call the thread waits in, or -1 while it runs.
+    long waitingIn() const
+    {
+        std::ifstream state("/proc/self/task/" + std::to_string(id_) + "/syscall");
+        long call = -1;
+        return id_ && state >> call ? call : -1;
+    }
+
+private:
+    std::atomic<pid_t> id_{0};
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
+// A listener on a loopback port of the system's choosing, where the test
+// plays the device.
+class DeviceListener {
+public:
+    DeviceListener() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof at;
+        if (::bind(fd_, reinterpret_cast<sockaddr*>(&at), size) != 0 || ::listen(fd_, 1) != 0
+            || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&at), &size) != 0)
+            throw std::runtime_error("no listener");
+        port_ = ntohs(at.sin_port);
+    }
+    ~DeviceListener() { ::close(fd_); }
+    int port() const { return port_; }
+    // The device's end of a connection, which waits 10 s at most for a request.
+    int accept() const
+    {
+        const int device = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+        const timeval limit{10, 0};
+        ::setsockopt(device, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        return device;
+    }
+
+private:
+    int fd_;
+    int port_ = 0;
+};
+
 }  // namespace
 
 TEST_P(Transact, SerialPollInEveryFaultMode)
@@ -204,21 +273,38 @@ TEST(TcpTransact, WithoutAConnectionFailsAtOnce)
     ClientSocket socket;
     MeterRecord meter;
     meter.ChannelNum = 1;
-    const auto start = Clock::now();
-    PollMeterTcp(socket, meter);
-    EXPECT_LT(Clock::now() - start, milliseconds(250)) << "no pause without a connection";
+    bool paused = false;
+    {
+        const WatchedPoll poll([&] { PollMeterTcp(socket, meter); });
+        while (!poll.done())
+            paused |= poll.waitingIn() == SYS_clock_nanosleep || poll.waitingIn() == SYS_nanosleep;
+    }
+    EXPECT_FALSE(paused) << "no pause without a connection";
     EXPECT_EQ(meter.ErrCount, 1);
 }
 
+// Sent at once, received after a pause with a 300 ms time-out: the reply
+// goes out once the poll waits for it.
 TEST(TcpTransact, LateReplyWithinTheReceiveWindowCounts)
 {
-    // Sent at 0, received from 300 ms on with a 300 ms time-out.
-    auto sim = Devsim::onTcp({"--fault", "delay", "--delay", "450"});
-    StationSocket station(sim->port());
+    const DeviceListener listener;
+    StationSocket station(listener.port());
+    const int device = listener.accept();
+    ASSERT_GE(device, 0);
     MeterRecord meter;
     meter.MeterAddr = 1;
     meter.ChannelNum = 2;
-    PollMeterTcp(station.socket, meter);
+    {
+        const WatchedPoll poll([&] { PollMeterTcp(station.socket, meter); });
+        std::uint8_t request[8];
+        ASSERT_EQ(::recv(device, request, sizeof request, MSG_WAITALL), ssize_t(sizeof request));
+        ASSERT_TRUE(
+            eventually([&] { return poll.waitingIn() == SYS_recvfrom; }, milliseconds(10'000), milliseconds(1)));
+        std::uint8_t reply[9] = {1, 4, 4, 0, 100, 0, 101};
+        AppendModbusCrc(reply, 7);
+        ASSERT_EQ(::send(device, reply, sizeof reply, MSG_NOSIGNAL), ssize_t(sizeof reply));
+    }
+    ::close(device);
     EXPECT_EQ(meter.ErrCount, 0);
     EXPECT_EQ(meter.ChannelValues[1], 101.0f);
 }
