@@ -7,14 +7,27 @@ namespace {
 
 thread_local StopFlag* currentStopFlag = nullptr;
 
+std::function<void(unsigned)>& sleepOverride()
+{
+    static std::function<void(unsigned)> sleep;
+    return sleep;
+}
+
 }  // namespace
 
 void Sleep(unsigned milliseconds)
 {
     if (currentStopFlag)
         currentStopFlag->wait(milliseconds);
+    else if (sleepOverride())
+        sleepOverride()(milliseconds);
     else
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void SetSleep(std::function<void(unsigned milliseconds)> sleep)
+{
+    sleepOverride() = std::move(sleep);
 }
 
 void StopFlag::raise()

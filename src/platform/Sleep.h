@@ -1,11 +1,15 @@
 #pragma once
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 // Blocks the calling thread for the given milliseconds, or until the stop
 // flag the thread has made its own is raised.
 void Sleep(unsigned milliseconds);
+// Replaces what Sleep does in threads without a stop flag, for tests that
+// wait for a condition instead of the time; an empty function restores it.
+void SetSleep(std::function<void(unsigned milliseconds)> sleep);
 
 // Another thread's request that a thread stop. The thread that makes the
 // flag its own (makeCurrent) wakes from Sleep, and from its waits on a serial

@@ -18,6 +18,7 @@
 #include "support/GridClicks.h"
 #include "support/GuiApp.h"
 #include "support/HeldPort.h"
+#include "support/SetValueWait.h"
 #include "support/StationDriver.h"
 
 namespace {
@@ -84,6 +85,7 @@ protected:
     }
 
     std::vector<std::string> deviceBehaviour;  // further devsim options, set before SetUp
+    SetValueWaitUntilTaken screenWait;
     std::unique_ptr<Devsim> com1;
     HeldPort unreachable;  // the Ethernet device's, held until the station has closed
     StationDriver station;

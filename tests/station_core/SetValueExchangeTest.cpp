@@ -16,6 +16,7 @@
 #include "support/Devsim.h"
 #include "support/Eventually.h"
 #include "support/PtyPair.h"
+#include "support/SetValueWait.h"
 #include "support/WorkDir.h"
 
 namespace {
@@ -87,6 +88,7 @@ private:
 // answered it, and leaves the block free for the next one.
 TEST(SetValueExchange, WriteStillOnTheLineIsReportedAsTheDeviceAnsweredIt)
 {
+    const SetValueWaitUntilTaken screenWait;
     WorkDir dir;
     LateWriteDevice device;
     auto table = std::make_unique<DeviceTable>();
