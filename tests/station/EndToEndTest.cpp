@@ -69,14 +69,18 @@ MeterConfig simulatedDevice(const char* name, const char* (&channels)[2], int ad
     return m;
 }
 
-// Paths of the regular files under root, relative to it, in UTF-8.
+// Paths of the regular files under root, relative to it, in UTF-8. The
+// station may rename a file it has just made meanwhile: an entry that is
+// gone is left out, and none is looked up again.
 std::vector<std::string> filesUnder(const std::string& root)
 {
     std::vector<std::string> files;
     std::error_code error;
-    for (const auto& entry : fs::recursive_directory_iterator(root, error))
-        if (entry.is_regular_file())
-            files.push_back(fs::relative(entry.path(), root).string());
+    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
+        std::error_code gone;
+        if (it->is_regular_file(gone))
+            files.push_back(it->path().lexically_relative(root).string());
+    }
     return files;
 }
 
