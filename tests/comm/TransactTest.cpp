@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -20,6 +19,7 @@
 #include "platform/SerialPort.h"
 #include "support/Devsim.h"
 #include "support/Eventually.h"
+#include "support/LoopbackSocket.h"
 #include "support/WorkDir.h"
 
 namespace {
@@ -152,35 +152,23 @@ private:
     std::thread thread_;
 };
 
-// A listener on a loopback port of the system's choosing, where the test
-// plays the device.
+// A listener on a loopback port, where the test plays the device.
 class DeviceListener {
 public:
-    DeviceListener() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
-    {
-        sockaddr_in at{};
-        at.sin_family = AF_INET;
-        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof at;
-        if (::bind(fd_, reinterpret_cast<sockaddr*>(&at), size) != 0 || ::listen(fd_, 1) != 0
-            || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&at), &size) != 0)
-            throw std::runtime_error("no listener");
-        port_ = ntohs(at.sin_port);
-    }
-    ~DeviceListener() { ::close(fd_); }
-    int port() const { return port_; }
+    DeviceListener() : socket_(bindLoopbackSocket()) { ::listen(socket_.fd, 1); }
+    ~DeviceListener() { ::close(socket_.fd); }
+    int port() const { return socket_.port; }
     // The device's end of a connection, which waits 10 s at most for a request.
     int accept() const
     {
-        const int device = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+        const int device = ::accept4(socket_.fd, nullptr, nullptr, SOCK_CLOEXEC);
         const timeval limit{10, 0};
         ::setsockopt(device, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
         return device;
     }
 
 private:
-    int fd_;
-    int port_ = 0;
+    const LoopbackSocket socket_;
 };
 
 }  // namespace
@@ -276,8 +264,10 @@ TEST(TcpTransact, WithoutAConnectionFailsAtOnce)
     bool paused = false;
     {
         const WatchedPoll poll([&] { PollMeterTcp(socket, meter); });
-        while (!poll.done())
-            paused |= poll.waitingIn() == SYS_clock_nanosleep || poll.waitingIn() == SYS_nanosleep;
+        while (!poll.done()) {
+            const long call = poll.waitingIn();
+            paused |= call == SYS_clock_nanosleep || call == SYS_nanosleep;
+        }
     }
     EXPECT_FALSE(paused) << "no pause without a connection";
     EXPECT_EQ(meter.ErrCount, 1);
