@@ -19,7 +19,7 @@ public:
     QString ReadString(const QString& section, const QString& key, const QString& fallback) const;
     // Decimal, or hexadecimal after "0x" or "$"; any other text gives the default.
     int ReadInteger(const QString& section, const QString& key, int fallback) const;
-    // An integer other than 0 is true; a missing or non-numeric value gives the default.
+    // Read as ReadInteger does: non-zero is true, no number the default.
     bool ReadBool(const QString& section, const QString& key, bool fallback) const;
 
     // Replaces the key's line, or adds the key at the end of its section, or

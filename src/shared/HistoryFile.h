@@ -16,7 +16,7 @@ constexpr int HistoryNameSize = 80;
 #pragma pack(push, 1)
 
 struct HistoryFileHeader {
-    double StartTime;              // time of record 0, days since 1899-12-30, local time
+    double StartTime;              // record 0's time, a TDateTime
     std::int32_t RecordInterval;   // seconds between records; 0 = no records follow
     std::int32_t ChannelCount;     // N, 0..5760
     std::uint8_t Reserved1[4];

@@ -22,7 +22,8 @@ struct DueMeterLogLine {
 // What one tick decided; the next tick's decisions replace it.
 struct MonitoringTick {
     QString timeText;  // T as "YY-MM-DD HH:NN:SS"
-    // Some channel of an online device carries an alarm flag.
+    // 1 drives the alarm window, the sound and the SMS step; an offline
+    // device's flags do not count.
     std::uint8_t AnyAlarm = 0;
     // N: the channels of the history row, in global channel order.
     int channelCount = 0;

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "station/core/RecordFolders.h"
 #include "station/core/RecordingStatus.h"
 
 void StationRecorder::startPeriod(const std::string& baseDir, const MeterRecord* meters, int meterCount,
@@ -10,7 +9,6 @@ void StationRecorder::startPeriod(const std::string& baseDir, const MeterRecord*
 {
     auto header = makeHistoryHeader(Now(), meters[0].PreRecordTime, meters, meterCount);
     const RecordPeriodPaths paths = recordPeriodPaths(baseDir, Now());
-    ensureFolder(paths.monthFolder);
     History.start(baseDir, paths.historyPath, std::move(header));
     AlarmRecords.create(paths.alarmPath);
     writeAlarmRows(rows);
