@@ -26,6 +26,7 @@
 #include "support/AlarmRecordBytes.h"
 #include "support/FileBytes.h"
 #include "support/FullDisk.h"
+#include "support/GbkBytes.h"
 #include "support/GuiApp.h"
 #include "support/WindowDriver.h"
 
@@ -293,7 +294,6 @@ TEST_F(Station, AlarmRecordsOpenAndCloseByLevelWhileOnline)
     EXPECT_EQ(grid.RowCount(), 3);
     EXPECT_EQ(row(2)[4], "18-10-18 09:05:07");
 
-    auto gbk = [](const char* text) { return toGbk(QString::fromUtf8(text)).toStdString(); };
     const std::string rows[3][5] = {
         {gbk("设备名"), gbk("通道名"), gbk("报警类型"), gbk("开始时间"), gbk("结束时间")},
         {"D1", "CH1", "LLA", "18-10-18 09:05:04", "18-10-18 09:05:05"},

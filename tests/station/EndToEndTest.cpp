@@ -29,6 +29,7 @@
 #include "support/Devsim.h"
 #include "support/Eventually.h"
 #include "support/FileBytes.h"
+#include "support/GbkBytes.h"
 #include "support/PtyPair.h"
 #include "support/StationConfig.h"
 #include "support/WorkDir.h"
@@ -39,11 +40,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr std::size_t AlarmRowSize = 150;
-
-std::string gbk(const char* utf8)
-{
-    return toGbk(QString::fromUtf8(utf8)).toStdString();
-}
 
 std::string utf8(const QString& text)
 {

@@ -34,6 +34,7 @@
 #include "support/Devsim.h"
 #include "support/FifoWatchdog.h"
 #include "support/FileBytes.h"
+#include "support/GbkBytes.h"
 #include "support/GuiApp.h"
 #include "support/HugePictures.h"
 #include "support/ModalDialog.h"
@@ -45,8 +46,6 @@ namespace {
 
 constexpr std::size_t ConfigSize = 477608;
 constexpr std::size_t SlotOffset = 2048;
-
-std::string gbk(const char* utf8) { return toGbk(QString::fromUtf8(utf8)).toStdString(); }
 
 MeterConfig device(const char* name, int address, int channels)
 {
