@@ -24,8 +24,9 @@ constexpr long Records = 100000;
 // Where the export files go: in memory where the machine has a tmpfs.
 QTemporaryDir exportDir()
 {
-    return QTemporaryDir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/export-XXXXXX")
-                                                                    : QDir::tempPath() + QStringLiteral("/export-XXXXXX"));
+    return QTemporaryDir(QDir(QStringLiteral("/dev/shm")).exists()
+                             ? QStringLiteral("/dev/shm/export-XXXXXX")
+                             : QDir::tempPath() + QStringLiteral("/export-XXXXXX"));
 }
 
 void BM_Export100kRecords128Channels(benchmark::State& state)
@@ -73,7 +74,7 @@ void BM_SameLinesByFprintf(benchmark::State& state)
 }
 BENCHMARK(BM_SameLinesByFprintf)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

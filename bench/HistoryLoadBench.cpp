@@ -57,7 +57,7 @@ void BM_FloorTouchFresh512MBPageByPage(benchmark::State& state)
 }
 BENCHMARK(BM_FloorTouchFresh512MBPageByPage)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -85,7 +85,7 @@ void BM_UndoZoom(benchmark::State& state)
 }
 BENCHMARK(BM_UndoZoom)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -17,9 +17,9 @@ constexpr int DragThreshold = 3;
 
 // The colours that new series take in turn; none vanishes on the white back wall.
 const QColor SeriesPalette[] = {
-    QColor(255, 0, 0),   QColor(0, 128, 0),   QColor(255, 255, 0), QColor(0, 0, 255),     QColor(128, 128, 128),
-    QColor(255, 0, 255), QColor(0, 128, 128), QColor(0, 0, 128),   QColor(128, 0, 0),     QColor(0, 255, 0),
-    QColor(128, 128, 0), QColor(128, 0, 128), QColor(192, 192, 192), QColor(0, 255, 255), QColor(0, 0, 0),
+    QColor(255, 0, 0),     QColor(0, 128, 0),     QColor(255, 255, 0),   QColor(0, 0, 255),   QColor(128, 128, 128),
+    QColor(255, 0, 255),   QColor(0, 128, 128),   QColor(0, 0, 128),     QColor(128, 0, 0),   QColor(0, 255, 0),
+    QColor(128, 128, 0),   QColor(128, 0, 128),   QColor(192, 192, 192), QColor(0, 255, 255), QColor(0, 0, 0),
     QColor(192, 220, 192), QColor(166, 202, 240), QColor(160, 160, 164),
 };
 
@@ -33,8 +33,8 @@ QMargins percentOf(const QMargins& percents, const QSize& size)
 
 class Plot : public QCustomPlot {
 public:
-    using QCustomPlot::QCustomPlot;
     using QCustomPlot::hasInvalidatedPaintBuffers;
+    using QCustomPlot::QCustomPlot;
     using QCustomPlot::updateLayout;
 
     void setMarginPercents(const QMargins& percents) { marginPercents_ = percents; }
@@ -123,7 +123,7 @@ QFont inPixels(const QFont& font, int dpi)
     return sized;
 }
 
-} // namespace
+}  // namespace
 
 struct Chart::Private {
     LabelStore labels;

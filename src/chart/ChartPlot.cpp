@@ -53,7 +53,7 @@ constexpr int MaxTicks = 1000;
 constexpr int LegendLineLength = 20;
 constexpr int LegendPadding = 4;
 
-} // namespace
+}  // namespace
 
 CurveLayer::CurveLayer(QCustomPlot* plot, const SeriesList& series)
     : QCPLayerable(plot, QStringLiteral("main")), series_(series)
@@ -271,6 +271,6 @@ QSize SeriesLegendItem::minimumOuterSizeHint() const
 {
     const QFontMetrics metrics(mFont);
     const QSize text = metrics.size(Qt::TextSingleLine, series_.title());
-    return QSize(LegendLineLength + LegendPadding + text.width(), text.height()) +
-           QSize(mMargins.left() + mMargins.right(), mMargins.top() + mMargins.bottom());
+    return QSize(LegendLineLength + LegendPadding + text.width(), text.height())
+        + QSize(mMargins.left() + mMargins.right(), mMargins.top() + mMargins.bottom());
 }

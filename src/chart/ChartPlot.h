@@ -81,8 +81,8 @@ class PointLabelTicker : public QCPAxisTicker {
 public:
     PointLabelTicker(const QCPAxis& axis, const SeriesList& series);
 
-    void generate(const QCPRange& range, const QLocale& locale, QChar formatChar, int precision,
-                  QVector<double>& ticks, QVector<double>* subTicks, QVector<QString>* tickLabels) override;
+    void generate(const QCPRange& range, const QLocale& locale, QChar formatChar, int precision, QVector<double>& ticks,
+                  QVector<double>* subTicks, QVector<QString>* tickLabels) override;
 
 private:
     const ChartSeries* labelSeries() const;

@@ -70,7 +70,8 @@ const std::array<double, 257> Reciprocals = [] {
 // k + 1/2.
 struct Boundaries {
     Boundaries(int y0, int y1, int dx)
-        : y0(y0), slope(double(y1 - y0) * (std::size_t(dx) < Reciprocals.size() ? Reciprocals[std::size_t(dx)] : 1.0 / dx))
+        : y0(y0),
+          slope(double(y1 - y0) * (std::size_t(dx) < Reciprocals.size() ? Reciprocals[std::size_t(dx)] : 1.0 / dx))
     {
     }
     int at(int k) const { return Canvas::roundHeld(y0 + slope * (k + 0.5)); }
@@ -280,7 +281,7 @@ int threadCount(const std::vector<CurveRun>& runs, int width)
     return int(std::min<long long>({wanted, MaxThreads, std::max(QThread::idealThreadCount(), 1), width}));
 }
 
-} // namespace
+}  // namespace
 
 void rasterizeCurves(QImage& image, const std::vector<CurveRun>& runs, const CurveWindow& window)
 {
@@ -292,7 +293,8 @@ void rasterizeCurves(QImage& image, const std::vector<CurveRun>& runs, const Cur
     const auto bandEdge = [&](int b) { return canvas.width * b / bands; };
     QThreadPool& pool = helperPool();
     for (int b = 1; b < bands; ++b)
-        pool.start([&canvas, &runs, first = bandEdge(b), end = bandEdge(b + 1)] { drawBand(canvas, runs, first, end); });
+        pool.start(
+            [&canvas, &runs, first = bandEdge(b), end = bandEdge(b + 1)] { drawBand(canvas, runs, first, end); });
     drawBand(canvas, runs, 0, bandEdge(1));
     pool.waitForDone();
 }

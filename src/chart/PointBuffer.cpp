@@ -13,7 +13,7 @@ std::vector<T> unrolled(const std::vector<T>& ring, int head, int size, int capa
         out[std::size_t(i)] = ring[std::size_t((head + i) & (int(ring.size()) - 1))];
     return out;
 }
-} // namespace
+}  // namespace
 
 PointBuffer::~PointBuffer()
 {

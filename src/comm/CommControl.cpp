@@ -9,9 +9,8 @@ CommControl::CommControl(ClientSocket& socket, CommStatusSink statusPanel)
     : clientSocket_MeterComm(socket), statusPanel_(std::move(statusPanel))
 {
     socket.setOnConnect([this](ClientSocket& s) { clientSocket_MeterCommConnect(s); });
-    socket.setOnError([this](ClientSocket& s, ClientSocket::ErrorEvent, int& code) {
-        clientSocket_MeterCommError(s, code);
-    });
+    socket.setOnError(
+        [this](ClientSocket& s, ClientSocket::ErrorEvent, int& code) { clientSocket_MeterCommError(s, code); });
 }
 
 CommControl::~CommControl()

@@ -25,8 +25,8 @@ bool readRegisters(Link&& link, ModbusFunction function, std::uint8_t address, s
 
 }  // namespace
 
-void FrameRequest(std::uint8_t* frame, std::uint8_t address, std::uint8_t function,
-                  std::uint16_t reg, std::uint16_t value)
+void FrameRequest(std::uint8_t* frame, std::uint8_t address, std::uint8_t function, std::uint16_t reg,
+                  std::uint16_t value)
 {
     frame[0] = address;
     frame[1] = function;
@@ -36,34 +36,34 @@ void FrameRequest(std::uint8_t* frame, std::uint8_t address, std::uint8_t functi
     frame[5] = std::uint8_t(value & 0xFF);
 }
 
-bool ReadInputRegistersSerial(PortHandle port, std::uint8_t address, std::uint8_t* reply,
-                              std::uint16_t firstReg, std::uint16_t count)
+bool ReadInputRegistersSerial(PortHandle port, std::uint8_t address, std::uint8_t* reply, std::uint16_t firstReg,
+                              std::uint16_t count)
 {
     return readRegisters(port, ReadInputRegisters, address, reply, firstReg, count);
 }
 
-bool ReadHoldingRegistersSerial(PortHandle port, std::uint8_t address, std::uint8_t* reply,
-                                std::uint16_t firstReg, std::uint16_t count)
+bool ReadHoldingRegistersSerial(PortHandle port, std::uint8_t address, std::uint8_t* reply, std::uint16_t firstReg,
+                                std::uint16_t count)
 {
     return readRegisters(port, ReadHoldingRegisters, address, reply, firstReg, count);
 }
 
-bool WriteSingleRegisterSerial(PortHandle port, std::uint8_t address, std::uint8_t* reply,
-                               std::uint16_t reg, std::int16_t value)
+bool WriteSingleRegisterSerial(PortHandle port, std::uint8_t address, std::uint8_t* reply, std::uint16_t reg,
+                               std::int16_t value)
 {
     std::uint8_t request[ModbusRequestLength + 2];
     FrameRequest(request, address, WriteSingleRegister, reg, std::uint16_t(value));
     return transact(port, request, reply, WriteReplyLength);
 }
 
-bool ReadInputRegistersTcp(ClientSocket& socket, std::uint8_t address, std::uint8_t* reply,
-                           std::uint16_t firstReg, std::uint16_t count)
+bool ReadInputRegistersTcp(ClientSocket& socket, std::uint8_t address, std::uint8_t* reply, std::uint16_t firstReg,
+                           std::uint16_t count)
 {
     return readRegisters(socket, ReadInputRegisters, address, reply, firstReg, count);
 }
 
-bool ReadHoldingRegistersTcp(ClientSocket& socket, std::uint8_t address, std::uint8_t* reply,
-                             std::uint16_t firstReg, std::uint16_t count)
+bool ReadHoldingRegistersTcp(ClientSocket& socket, std::uint8_t address, std::uint8_t* reply, std::uint16_t firstReg,
+                             std::uint16_t count)
 {
     return readRegisters(socket, ReadHoldingRegisters, address, reply, firstReg, count);
 }

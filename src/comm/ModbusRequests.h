@@ -27,20 +27,20 @@ constexpr std::uint8_t ReadReplyLength(std::uint16_t count)
 
 // Writes address, function, register and value (high bytes first) into the
 // first 6 bytes of frame.
-void FrameRequest(std::uint8_t* frame, std::uint8_t address, std::uint8_t function,
-                  std::uint16_t reg, std::uint16_t value);
+void FrameRequest(std::uint8_t* frame, std::uint8_t address, std::uint8_t function, std::uint16_t reg,
+                  std::uint16_t value);
 
-bool ReadInputRegistersSerial(PortHandle port, std::uint8_t address, std::uint8_t* reply,
-                              std::uint16_t firstReg, std::uint16_t count);
-bool ReadHoldingRegistersSerial(PortHandle port, std::uint8_t address, std::uint8_t* reply,
-                                std::uint16_t firstReg, std::uint16_t count);
-bool WriteSingleRegisterSerial(PortHandle port, std::uint8_t address, std::uint8_t* reply,
-                               std::uint16_t reg, std::int16_t value);
+bool ReadInputRegistersSerial(PortHandle port, std::uint8_t address, std::uint8_t* reply, std::uint16_t firstReg,
+                              std::uint16_t count);
+bool ReadHoldingRegistersSerial(PortHandle port, std::uint8_t address, std::uint8_t* reply, std::uint16_t firstReg,
+                                std::uint16_t count);
+bool WriteSingleRegisterSerial(PortHandle port, std::uint8_t address, std::uint8_t* reply, std::uint16_t reg,
+                               std::int16_t value);
 
-bool ReadInputRegistersTcp(ClientSocket& socket, std::uint8_t address, std::uint8_t* reply,
-                           std::uint16_t firstReg, std::uint16_t count);
-bool ReadHoldingRegistersTcp(ClientSocket& socket, std::uint8_t address, std::uint8_t* reply,
-                             std::uint16_t firstReg, std::uint16_t count);
+bool ReadInputRegistersTcp(ClientSocket& socket, std::uint8_t address, std::uint8_t* reply, std::uint16_t firstReg,
+                           std::uint16_t count);
+bool ReadHoldingRegistersTcp(ClientSocket& socket, std::uint8_t address, std::uint8_t* reply, std::uint16_t firstReg,
+                             std::uint16_t count);
 
 // The poll's read by register type (CommStyle): 0 = "3X" (function 4),
 // 1 = "4X" (function 3).

@@ -50,8 +50,8 @@ SerialTimeouts transactionTimeouts(PortHandle port, int frameLength, std::uint8_
 
 }  // namespace
 
-bool SerialTransact(PortHandle port, std::uint8_t* request, std::uint8_t requestLength,
-                    std::uint8_t* reply, std::uint8_t expectedLength)
+bool SerialTransact(PortHandle port, std::uint8_t* request, std::uint8_t requestLength, std::uint8_t* reply,
+                    std::uint8_t expectedLength)
 {
     AppendModbusCrc(request, requestLength);
     const int frameLength = requestLength + 2;
@@ -78,8 +78,8 @@ unsigned SerialTransactLongestMs(PortHandle port, std::uint8_t requestLength, st
     return TransactAttempts * (TransactPauseMs + writeMs + readMs);
 }
 
-bool TcpTransact(ClientSocket& socket, std::uint8_t* request, std::uint8_t requestLength,
-                 std::uint8_t* reply, std::uint8_t expectedLength)
+bool TcpTransact(ClientSocket& socket, std::uint8_t* request, std::uint8_t requestLength, std::uint8_t* reply,
+                 std::uint8_t expectedLength)
 {
     AppendModbusCrc(request, requestLength);
     if (!socket.active())

@@ -16,8 +16,8 @@ class ClientSocket;
 // request and makes one read bounded by the port's time-outs, which are set
 // for the transaction (see TransactionTimeouts). A polling thread being
 // stopped gives up after the pause it is in (see StopFlag).
-bool SerialTransact(PortHandle port, std::uint8_t* request, std::uint8_t requestLength,
-                    std::uint8_t* reply, std::uint8_t expectedLength);
+bool SerialTransact(PortHandle port, std::uint8_t* request, std::uint8_t requestLength, std::uint8_t* reply,
+                    std::uint8_t expectedLength);
 
 // The longest SerialTransact of such a request may last on port: all its
 // attempts, each with its pause and with its write and its read running to
@@ -26,8 +26,8 @@ unsigned SerialTransactLongestMs(PortHandle port, std::uint8_t requestLength, st
 
 // TCP: without a connection it fails at once. The request is sent once with
 // 300 ms send and receive time-outs; each attempt sleeps 300 ms and receives.
-bool TcpTransact(ClientSocket& socket, std::uint8_t* request, std::uint8_t requestLength,
-                 std::uint8_t* reply, std::uint8_t expectedLength);
+bool TcpTransact(ClientSocket& socket, std::uint8_t* request, std::uint8_t requestLength, std::uint8_t* reply,
+                 std::uint8_t expectedLength);
 
 inline constexpr int TransactAttempts = 3;
 inline constexpr unsigned TransactPauseMs = 300;

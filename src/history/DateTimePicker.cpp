@@ -6,10 +6,16 @@
 
 namespace {
 
-TDateTime dateOf(TDateTime value) { return std::trunc(value); }
-TDateTime timeOfDayOf(TDateTime value) { return value - std::trunc(value); }
+TDateTime dateOf(TDateTime value)
+{
+    return std::trunc(value);
+}
+TDateTime timeOfDayOf(TDateTime value)
+{
+    return value - std::trunc(value);
+}
 
-} // namespace
+}  // namespace
 
 DateTimePicker::DateTimePicker(Kind kind, QWidget* parent) : QDateTimeEdit(parent), kind_(kind)
 {

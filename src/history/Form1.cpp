@@ -20,7 +20,7 @@ const QColor AppWorkSpace(171, 171, 171);
 constexpr double DefaultAxisLow = 0;
 constexpr double DefaultAxisHigh = 1000;
 
-} // namespace
+}  // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>())
 {

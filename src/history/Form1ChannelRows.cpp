@@ -45,7 +45,7 @@ QLineEdit* valueEdit(QWidget* parent)
     return edit;
 }
 
-} // namespace
+}  // namespace
 
 void TForm1::FreeChannelRows()
 {

@@ -13,12 +13,12 @@ namespace {
 // The pen styles by their numbers: solid, dash, dot, dash-dot, dash-dot-dot, none.
 Qt::PenStyle penStyle(std::uint8_t style)
 {
-    constexpr Qt::PenStyle styles[] = {Qt::SolidLine,      Qt::DashLine,      Qt::DotLine,
-                                       Qt::DashDotLine,    Qt::DashDotDotLine, Qt::NoPen};
+    constexpr Qt::PenStyle styles[] = {Qt::SolidLine,   Qt::DashLine,       Qt::DotLine,
+                                       Qt::DashDotLine, Qt::DashDotDotLine, Qt::NoPen};
     return style < std::size(styles) ? styles[style] : Qt::SolidLine;
 }
 
-} // namespace
+}  // namespace
 
 void TForm1::DrawCrossHair(int x, int y)
 {
@@ -54,7 +54,7 @@ void TForm1::showReadOut(double x, double y)
     if (index < 0 || index >= first.count())
         return;
     ui->Label_histr_oncross->setText(QStringLiteral("当前时刻：") + first.label(index) + QStringLiteral("    Y坐标：")
-                                 + ui->Chart2->leftAxisLabel(y) + QString(6, u' '));
+                                     + ui->Chart2->leftAxisLabel(y) + QString(6, u' '));
     char text[FloatToStrFMaxLength];
     for (int i = 0; i < ui->Chart2->seriesCount() && i < rowCount(); ++i) {
         const ChartSeries& series = ui->Chart2->series(i);

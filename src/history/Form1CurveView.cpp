@@ -23,12 +23,11 @@ float rangeValue(const QString& text)
     return float(value);
 }
 
-} // namespace
+}  // namespace
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == ui->Pnl_histr_color)
             guarded(this, &TForm1::Pnl_histr_colorClick)();
         else if (watched == ui->Panel_back_color)
@@ -122,8 +121,8 @@ void TForm1::SyncTimeTrackBar()
         const double span = ui->Chart2->maxXValue() - minX;
         if (span > 0) {
             const double position = std::floor((bottom.minimum() - minX) * 100 / span);
-            ui->tb_histr_time->setValue(int(std::clamp(position, double(ui->tb_histr_time->minimum()),
-                                                   double(ui->tb_histr_time->maximum()))));
+            ui->tb_histr_time->setValue(
+                int(std::clamp(position, double(ui->tb_histr_time->minimum()), double(ui->tb_histr_time->maximum()))));
         }
     }
     TrackSyncGuard = 0;

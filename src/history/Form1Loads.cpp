@@ -7,8 +7,8 @@
 
 #include "history/Form1.h"
 #include "history/HistoryFileOpen.h"
-#include "history/core/MemoryBudget.h"
 #include "history/PanelColor.h"
+#include "history/core/MemoryBudget.h"
 #include "platform/DateTime.h"
 #include "platform/MessageBox.h"
 #include "ui_Form1.h"
@@ -29,7 +29,7 @@ void showOutOfMemory()
     ShowMessage(QStringLiteral("时间范围太长, 内存不足!"));
 }
 
-} // namespace
+}  // namespace
 
 void TForm1::but_open_histr_dataClick()
 {
@@ -47,17 +47,10 @@ void TForm1::Button1Click()
     ui->DateTimePickerEndDate->setTimeOfDay(ui->DateTimePickerEndTime->value());
     const TDateTime end = ui->DateTimePickerEndDate->value();
     switch (Loads.checkFindRange(start, end)) {
-    case HistoryLoads::FindRange::AboveEnd:
-        ShowMessage(QStringLiteral("超出时间范围上限！"));
-        return;
-    case HistoryLoads::FindRange::BelowStart:
-        ShowMessage(QStringLiteral("超出时间范围下限！"));
-        return;
-    case HistoryLoads::FindRange::StartAfterEnd:
-        ShowMessage(QStringLiteral("开始时间大于结束时间!"));
-        return;
-    case HistoryLoads::FindRange::Inside:
-        break;
+    case HistoryLoads::FindRange::AboveEnd: ShowMessage(QStringLiteral("超出时间范围上限！")); return;
+    case HistoryLoads::FindRange::BelowStart: ShowMessage(QStringLiteral("超出时间范围下限！")); return;
+    case HistoryLoads::FindRange::StartAfterEnd: ShowMessage(QStringLiteral("开始时间大于结束时间!")); return;
+    case HistoryLoads::FindRange::Inside: break;
     }
     findRange(start, end);
     endLoad();

@@ -3,8 +3,8 @@
 #include <QFile>
 #include <algorithm>
 
-#include "history/core/HistoryExport.h"
 #include "history/HistoryFileOpen.h"
+#include "history/core/HistoryExport.h"
 #include "platform/Colors.h"
 #include "platform/Conversions.h"
 #include "platform/GuardedHandler.h"
@@ -73,15 +73,9 @@ void TForm2::Button1Click()
         file, QFile::encodeName(SaveDialog_histr.FileName).toStdString(), {start, end, skip}, channelShown_,
         [&] { ui->CGauge1->setValue(std::min(gaugeCount(++lines), ui->CGauge1->maximum())); });
     switch (result) {
-    case ExportResult::CannotCreate:
-        ShowMessage(QStringLiteral("无法创建导出文件!"));
-        return;
-    case ExportResult::WriteFailed:
-        ShowMessage(QStringLiteral("导出文件写入失败!"));
-        break;
-    case ExportResult::Done:
-        ShowMessage(QStringLiteral("数据导出完成！"));
-        break;
+    case ExportResult::CannotCreate: ShowMessage(QStringLiteral("无法创建导出文件!")); return;
+    case ExportResult::WriteFailed: ShowMessage(QStringLiteral("导出文件写入失败!")); break;
+    case ExportResult::Done: ShowMessage(QStringLiteral("数据导出完成！")); break;
     }
     ui->CGauge1->setValue(0);
 }

@@ -14,7 +14,7 @@ QColor systemQColor(int number)
     }
 }
 
-} // namespace
+}  // namespace
 
 QColor toQColor(TColor color)
 {

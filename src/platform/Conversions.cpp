@@ -12,7 +12,10 @@
 
 EConvertError::EConvertError(const QString& message) : std::runtime_error(message.toStdString()) {}
 
-QString EConvertError::message() const { return QString::fromUtf8(what()); }
+QString EConvertError::message() const
+{
+    return QString::fromUtf8(what());
+}
 
 namespace {
 
@@ -184,7 +187,7 @@ int writePackedFixed(char* out, ScaledDigits s, int precision)
     const int trailingZeros = std::countl_zero(nonZero) / 8;
     const int point = 8 * s.pointPos;
     const std::uint64_t text = (digits & ((std::uint64_t(1) << point) - 1)) | (std::uint64_t('.') << point)
-                             | ((digits >> point) << (point + 8));
+        | ((digits >> point) << (point + 8));
     std::memcpy(out, &text, sizeof text);
     const int fraction = precision - s.pointPos - trailingZeros;
     return s.pointPos + (fraction > 0 ? fraction + 1 : 0);
@@ -269,7 +272,7 @@ int writeGeneral(char* out, double value, int precision, int digits, Digits find
     return int(p - out);
 }
 
-} // namespace
+}  // namespace
 
 int StrToInt(const QString& text)
 {

@@ -21,7 +21,10 @@ std::function<TDateTime()>& clockOverride()
     return clock;
 }
 
-QString twoDigits(int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); }
+QString twoDigits(int v)
+{
+    return QString::number(v).rightJustified(2, QLatin1Char('0'));
+}
 
 // Which AM/PM marker, if any, begins at position i of the format, and its length.
 int amPmLength(const QString& format, qsizetype i)
@@ -51,7 +54,7 @@ bool twelveHourClockAfter(const QString& format, qsizetype i)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 TDateTime Now()
 {
@@ -63,7 +66,10 @@ TDateTime Now()
     return EncodeDateTime(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec());
 }
 
-void SetClock(std::function<TDateTime()> clock) { clockOverride() = std::move(clock); }
+void SetClock(std::function<TDateTime()> clock)
+{
+    clockOverride() = std::move(clock);
+}
 
 TDateTime EncodeDateTime(int y, int mo, int d, int h, int mi, int s, int ms)
 {

@@ -20,7 +20,7 @@ bool replaceAnswered(const QString& path)
     return !QFileInfo::exists(path) || (ReplaceFileAnswers::answer(yes) && yes);
 }
 
-} // namespace
+}  // namespace
 
 bool TOpenDialog::Execute(QWidget* parent)
 {

@@ -19,7 +19,10 @@ std::size_t utf8CharacterLength(unsigned char lead)
     return 1;
 }
 
-std::size_t oneByte(unsigned char) { return 1; }
+std::size_t oneByte(unsigned char)
+{
+    return 1;
+}
 
 // One conversion descriptor per direction and thread: an iconv_t cannot be
 // shared between threads, and opening one per call is slow.
@@ -88,7 +91,7 @@ private:
     qsizetype used_ = 0;
 };
 
-} // namespace
+}  // namespace
 
 QByteArray toGbk(const QString& text)
 {

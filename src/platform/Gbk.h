@@ -16,7 +16,10 @@ QString fromGbk(const QByteArray& gbk);
 QString fromGbkField(const char* field, std::size_t size);
 
 // The first byte of a two-byte GBK character; its trail byte may look like ASCII.
-constexpr bool isGbkLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+constexpr bool isGbkLeadByte(unsigned char b)
+{
+    return b >= 0x81 && b <= 0xFE;
+}
 
 // The longest start of a GBK text that is at most maxBytes long and ends on
 // a character boundary.
@@ -28,11 +31,20 @@ QByteArray gbkCut(const QByteArray& gbk, std::size_t maxBytes);
 void copyToField(char* field, std::size_t size, const QString& text);
 
 template <std::size_t N>
-void copyToField(char (&field)[N], const QString& text) { copyToField(field, N, text); }
+void copyToField(char (&field)[N], const QString& text)
+{
+    copyToField(field, N, text);
+}
 
 template <std::size_t N>
-QString fromGbkField(const char (&field)[N]) { return fromGbkField(field, N); }
+QString fromGbkField(const char (&field)[N])
+{
+    return fromGbkField(field, N);
+}
 
 // A fixed field's bytes up to its NUL, never past the field, unconverted.
 template <std::size_t N>
-std::string_view fieldBytes(const char (&field)[N]) { return {field, strnlen(field, N)}; }
+std::string_view fieldBytes(const char (&field)[N])
+{
+    return {field, strnlen(field, N)};
+}

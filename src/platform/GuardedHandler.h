@@ -29,7 +29,7 @@ auto withSignature(Handler handler, Result (Class::*)(Args...) const)
     };
 }
 
-} // namespace guarded_detail
+}  // namespace guarded_detail
 
 // The receiver's member function handler, guarded; it takes the arguments
 // the member function takes.

@@ -12,7 +12,10 @@
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 QByteArray trimBlanks(const QByteArray& bytes)
 {
@@ -24,7 +27,10 @@ QByteArray trimBlanks(const QByteArray& bytes)
     return bytes.mid(begin, end - begin);
 }
 
-bool sameName(const QByteArray& a, const QByteArray& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameName(const QByteArray& a, const QByteArray& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 // One line of the file: where it starts, where its text ends (before CR LF)
 // and where the next line starts.
@@ -143,7 +149,7 @@ QByteArray oneLine(QByteArray value)
     return value;
 }
 
-} // namespace
+}  // namespace
 
 IniFileError::IniFileError(const QString& path)
     : std::runtime_error(QStringLiteral("Unable to write to %1").arg(path).toStdString())

@@ -62,7 +62,7 @@ bool decode(std::FILE* file, QImage* out)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 QImage loadJpeg(const QString& path)
 {

@@ -7,7 +7,10 @@ namespace {
 
 MessageBoxCapture* activeCapture = nullptr;
 
-QString programName() { return QCoreApplication::applicationName(); }
+QString programName()
+{
+    return QCoreApplication::applicationName();
+}
 
 void showBox(QMessageBox::Icon icon, const QString& caption, const QString& text)
 {
@@ -17,17 +20,32 @@ void showBox(QMessageBox::Icon icon, const QString& caption, const QString& text
     box.exec();
 }
 
-} // namespace
+}  // namespace
 
-void ShowErrorBox(const QString& text) { showBox(QMessageBox::NoIcon, QStringLiteral("错误"), text); }
+void ShowErrorBox(const QString& text)
+{
+    showBox(QMessageBox::NoIcon, QStringLiteral("错误"), text);
+}
 
-void ShowMessage(const QString& text) { showBox(QMessageBox::NoIcon, programName(), text); }
+void ShowMessage(const QString& text)
+{
+    showBox(QMessageBox::NoIcon, programName(), text);
+}
 
-void ShowExceptionBox(const QString& text) { showBox(QMessageBox::Critical, programName(), text); }
+void ShowExceptionBox(const QString& text)
+{
+    showBox(QMessageBox::Critical, programName(), text);
+}
 
-MessageBoxCapture::MessageBoxCapture() : outer_(activeCapture) { activeCapture = this; }
+MessageBoxCapture::MessageBoxCapture() : outer_(activeCapture)
+{
+    activeCapture = this;
+}
 
-MessageBoxCapture::~MessageBoxCapture() { activeCapture = outer_; }
+MessageBoxCapture::~MessageBoxCapture()
+{
+    activeCapture = outer_;
+}
 
 bool MessageBoxCapture::record(const QString& caption, const QString& text)
 {

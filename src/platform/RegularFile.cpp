@@ -42,7 +42,7 @@ bool blocking(int fd)
     return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
-} // namespace
+}  // namespace
 
 std::FILE* openRegularFile(const std::string& path, FileAccess access, bool* notRegular)
 {

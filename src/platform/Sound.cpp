@@ -44,7 +44,7 @@ private:
     ca_context* context_ = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 void PlaySoundFile(const QString& path)
 {
@@ -58,9 +58,15 @@ void PlaySoundFile(const QString& path)
     player.play(path);
 }
 
-SoundCapture::SoundCapture() : outer_(activeCapture) { activeCapture = this; }
+SoundCapture::SoundCapture() : outer_(activeCapture)
+{
+    activeCapture = this;
+}
 
-SoundCapture::~SoundCapture() { activeCapture = outer_; }
+SoundCapture::~SoundCapture()
+{
+    activeCapture = outer_;
+}
 
 bool SoundCapture::record(const QString& path)
 {

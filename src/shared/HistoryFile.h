@@ -16,9 +16,9 @@ constexpr int HistoryNameSize = 80;
 #pragma pack(push, 1)
 
 struct HistoryFileHeader {
-    double StartTime;              // record 0's time, a TDateTime
-    std::int32_t RecordInterval;   // seconds between records; 0 = no records follow
-    std::int32_t ChannelCount;     // N, 0..5760
+    double StartTime;             // record 0's time, a TDateTime
+    std::int32_t RecordInterval;  // seconds between records; 0 = no records follow
+    std::int32_t ChannelCount;    // N, 0..5760
     std::uint8_t Reserved1[4];
     char ChannelNames[MaxGlobalChannels][HistoryNameSize];  // MeterName + ChannelName, NUL, zeros
     std::uint8_t Reserved2[4];

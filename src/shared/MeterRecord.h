@@ -26,10 +26,10 @@ struct ChannelRecord {
 // The stored part of a device slot: the layout of one slot in Config.dat.
 struct MeterConfig {
     std::uint8_t MeterAddr;
-    std::uint8_t ChannelNum;     // 1..48
-    std::uint8_t CommSerial;     // 0 = COM1 .. 39 = COM40
-    std::uint8_t CommStyle;      // 0 = "3X" (function 4), 1 = "4X" (function 3)
-    std::uint8_t CommMod;        // 0 = serial, non-zero = Ethernet
+    std::uint8_t ChannelNum;  // 1..48
+    std::uint8_t CommSerial;  // 0 = COM1 .. 39 = COM40
+    std::uint8_t CommStyle;   // 0 = "3X" (function 4), 1 = "4X" (function 3)
+    std::uint8_t CommMod;     // 0 = serial, non-zero = Ethernet
     std::uint16_t CommStartReg;
     std::int32_t PreRecordTime;  // log interval in seconds; slot 0's is the history interval
     std::uint8_t Reserved[4];    // carried along unchanged

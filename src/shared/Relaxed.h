@@ -14,8 +14,16 @@ public:
 
     Relaxed(T v = T{}) : value_(v) {}
     Relaxed(const Relaxed& other) : value_(other.load()) {}
-    Relaxed& operator=(const Relaxed& other) { store(other.load()); return *this; }
-    Relaxed& operator=(T v) { store(v); return *this; }
+    Relaxed& operator=(const Relaxed& other)
+    {
+        store(other.load());
+        return *this;
+    }
+    Relaxed& operator=(T v)
+    {
+        store(v);
+        return *this;
+    }
 
     operator T() const { return load(); }
     T load() const { return value_.load(std::memory_order_relaxed); }

@@ -10,14 +10,13 @@ struct NamedColor {
 };
 
 constexpr NamedColor StandardColors[] = {
-    {clBlack, "黑色"},       {clMaroon, "栗色"},   {clGreen, "绿色"},      {clOlive, "橄榄色"},
-    {clNavy, "藏青"},        {clPurple, "紫色"},   {clTeal, "蓝绿"},       {clGray, "灰色"},
-    {clSilver, "银色"},      {clRed, "红色"},      {clLime, "酸橙绿"},     {clYellow, "黄色"},
-    {clBlue, "蓝色"},        {clFuchsia, "紫红"},  {clAqua, "水绿"},       {clWhite, "白色"},
-    {clMoneyGreen, "美元绿"}, {clSkyBlue, "天蓝"}, {clCream, "乳白"},      {clMedGray, "中灰"},
+    {clBlack, "黑色"},  {clMaroon, "栗色"},       {clGreen, "绿色"},   {clOlive, "橄榄色"}, {clNavy, "藏青"},
+    {clPurple, "紫色"}, {clTeal, "蓝绿"},         {clGray, "灰色"},    {clSilver, "银色"},  {clRed, "红色"},
+    {clLime, "酸橙绿"}, {clYellow, "黄色"},       {clBlue, "蓝色"},    {clFuchsia, "紫红"}, {clAqua, "水绿"},
+    {clWhite, "白色"},  {clMoneyGreen, "美元绿"}, {clSkyBlue, "天蓝"}, {clCream, "乳白"},   {clMedGray, "中灰"},
 };
 
-} // namespace
+}  // namespace
 
 ColorBox::ColorBox(QWidget* parent) : QComboBox(parent)
 {

@@ -37,7 +37,9 @@ void paintLabel(QPainter& painter, QPoint at, const QFont& font, const QString& 
 }  // namespace
 
 GeneralView::GeneralView(QWidget* parent)
-    : QWidget(parent), titleFont_(boldFont(font(), 12)), valueFont_(boldFont(font(), 28)),
+    : QWidget(parent),
+      titleFont_(boldFont(font(), 12)),
+      valueFont_(boldFont(font(), 28)),
       labelFont_(boldFont(font(), 10))
 {
     QPalette ground = palette();

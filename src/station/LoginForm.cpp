@@ -5,8 +5,7 @@
 #include "station/core/ConfigFile.h"
 #include "ui_LoginForm.h"
 
-Tfm_LoginForm::Tfm_LoginForm(QWidget* owner)
-    : QDialog(owner), ui(std::make_unique<Ui::Tfm_LoginForm>())
+Tfm_LoginForm::Tfm_LoginForm(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::Tfm_LoginForm>())
 {
     ui->setupUi(this);
     setFixedSize(size());

@@ -3,7 +3,9 @@
 #include <QString>
 #include <memory>
 
-namespace Ui { class Tfm_LoginForm; }
+namespace Ui {
+class Tfm_LoginForm;
+}
 
 // Asks for the configuration password; stays open until it is right or the
 // operator cancels.

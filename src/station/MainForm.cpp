@@ -69,9 +69,9 @@ void Tfm_MainForm::connectHandlers()
     connect(ui->Button2, &QPushButton::clicked, this, guarded(this, &Tfm_MainForm::Button2Click));
     connect(ui->Button3, &QPushButton::clicked, this, guarded(this, &Tfm_MainForm::Button3Click));
     connect(ui->pgContr_MainForm, &QTabWidget::currentChanged, this, guarded([this](int index) {
-        if (ui->pgContr_MainForm->widget(index) == ui->tabSheet_HT_Ctrl)
-            tabSheet_HT_CtrlShow();
-    }));
+                if (ui->pgContr_MainForm->widget(index) == ui->tabSheet_HT_Ctrl)
+                    tabSheet_HT_CtrlShow();
+            }));
 }
 
 void Tfm_MainForm::FormCreate()

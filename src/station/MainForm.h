@@ -9,12 +9,12 @@
 #include "platform/Colors.h"
 #include "platform/DateTime.h"
 #include "shared/DeviceTable.h"
+#include "station/StringGrid.h"
 #include "station/core/AlarmSchedule.h"
 #include "station/core/GsmModuleWriter.h"
 #include "station/core/MonitoringCycle.h"
 #include "station/core/SmsAlarm.h"
 #include "station/core/StationRecorder.h"
-#include "station/StringGrid.h"
 
 class QCheckBox;
 class QCloseEvent;

@@ -1,6 +1,6 @@
 #include "platform/MessageBox.h"
-#include "station/core/ConfigFile.h"
 #include "station/MainFormWidgets.h"
+#include "station/core/ConfigFile.h"
 
 namespace {
 // A save that cannot reach the file says so; the table in memory stays as it is.
@@ -9,7 +9,7 @@ void reportSave(bool written)
     if (!written)
         ShowErrorBox(ConfigFile::WriteFailedText);
 }
-} // namespace
+}  // namespace
 
 QString Tfm_MainForm::ConfigPath() const
 {

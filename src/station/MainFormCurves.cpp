@@ -44,7 +44,7 @@ std::optional<int> rangeValue(const QString& text)
     return int(value);
 }
 
-} // namespace
+}  // namespace
 
 void Tfm_MainForm::setupCurvesPage()
 {
@@ -105,7 +105,7 @@ void Tfm_MainForm::BuildCurvesSelectList()
         CurveCheckBoxes.append(box);
     });
     ui->scrBox_CurvesSelectListContents->resize(CheckBoxLeft + CheckBoxWidth + 4,
-                                            FirstRowTop + RowHeight * (n + Devices.MeterCount) + CheckBoxHeight);
+                                                FirstRowTop + RowHeight * (n + Devices.MeterCount) + CheckBoxHeight);
 }
 
 void Tfm_MainForm::Animate(ChartSeries& series, const QString& label, double value)

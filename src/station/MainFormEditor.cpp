@@ -6,9 +6,9 @@
 #include "platform/Gbk.h"
 #include "platform/GuardedHandler.h"
 #include "platform/MessageBox.h"
-#include "station/core/ChannelLimit.h"
 #include "station/GbkLengthValidator.h"
 #include "station/MainFormWidgets.h"
+#include "station/core/ChannelLimit.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ void storePortBaudRate(DeviceTable& devices, int slot, const QComboBox& baudBox)
     devices.PortBaudTable[devices.MeterRecords[slot].CommSerial] = baudBox.currentIndex();
 }
 
-} // namespace
+}  // namespace
 
 void Tfm_MainForm::setupMeterConfigPage()
 {
@@ -94,8 +94,9 @@ void Tfm_MainForm::FillMeterList()
         const int row = slot + 1;
         ui->strgGrid_MeterList->setCell(1, row, fromGbkField(meter.MeterName));
         ui->strgGrid_MeterList->setCell(2, row, QString::number(meter.MeterAddr));
-        ui->strgGrid_MeterList->setCell(0, row, meter.CommMod == 0 ? ui->cboBox_MeterCommSerial->itemText(meter.CommSerial)
-                                                               : ui->cbo_CommMod->itemText(1));
+        ui->strgGrid_MeterList->setCell(0, row,
+                                        meter.CommMod == 0 ? ui->cboBox_MeterCommSerial->itemText(meter.CommSerial)
+                                                           : ui->cbo_CommMod->itemText(1));
     }
     for (int col = 0; col < SetValueColumn; ++col)
         ui->strgGrid_MeterList->setCell(col, count + 1, QString());
@@ -113,10 +114,15 @@ void Tfm_MainForm::FillChannelList(int slot)
     for (int channel = 0; channel < count; ++channel) {
         const ChannelRecord& ch = meter.Channels[channel];
         const int row = channel + 1;
-        const QString texts[ChannelListColumns] = {
-            QString::number(row), fromGbkField(ch.ChannelName), QString::number(ch.ChannelPoin),
-            fromGbkField(ch.ChannelUnit), "C", limitText(ch.ChannelLLA), limitText(ch.ChannelLA),
-            limitText(ch.ChannelHA), limitText(ch.ChannelHHA)};
+        const QString texts[ChannelListColumns] = {QString::number(row),
+                                                   fromGbkField(ch.ChannelName),
+                                                   QString::number(ch.ChannelPoin),
+                                                   fromGbkField(ch.ChannelUnit),
+                                                   "C",
+                                                   limitText(ch.ChannelLLA),
+                                                   limitText(ch.ChannelLA),
+                                                   limitText(ch.ChannelHA),
+                                                   limitText(ch.ChannelHHA)};
         for (int col = 0; col < ChannelListColumns; ++col)
             ui->strgGrid_MeterChannelList->setCell(col, row, texts[col]);
     }
@@ -151,7 +157,7 @@ int selectedChannelRow(const StringGrid& grid)
     return row >= 1 && row <= grid.RowCount() - 2 ? row : 0;
 }
 
-} // namespace
+}  // namespace
 
 void Tfm_MainForm::strgGrid_MeterListClick()
 {

@@ -22,9 +22,9 @@ void Tfm_MainForm::postCommStatus(const QString& text)
 
 void Tfm_MainForm::setConfigControlsEnabled(bool enabled)
 {
-    for (QPushButton* control : {ui->btn_ModifyPassword, ui->btn_SignOut, ui->btn_MeterBatchAdd, ui->btn_MeterAdd, ui->btn_MeterDel,
-                                 ui->btn_MeterModify, ui->btn_MeterSave, ui->btn_ChannelAdd, ui->btn_ChannelDel, ui->btn_ChannelModify,
-                                 ui->btn_ChannelSave})
+    for (QPushButton* control : {ui->btn_ModifyPassword, ui->btn_SignOut, ui->btn_MeterBatchAdd, ui->btn_MeterAdd,
+                                 ui->btn_MeterDel, ui->btn_MeterModify, ui->btn_MeterSave, ui->btn_ChannelAdd,
+                                 ui->btn_ChannelDel, ui->btn_ChannelModify, ui->btn_ChannelSave})
         control->setEnabled(enabled);
 }
 

@@ -2,9 +2,9 @@
 #include <QPixmap>
 
 #include "platform/IniFile.h"
-#include "station/core/ConfigFile.h"
 #include "station/MainFormWidgets.h"
 #include "station/PictureFile.h"
+#include "station/core/ConfigFile.h"
 #include "station/core/SmsSettingsFile.h"
 #include "station/core/StationFiles.h"
 #include "station/core/StationNameFile.h"
@@ -53,7 +53,8 @@ void Tfm_MainForm::LoadFlowChart()
     const std::int32_t FlowChartPointNum = flowChart.ReadInteger(picture, QStringLiteral("PointNum"), 0);
     if (FlowChartPointNum <= 0)
         return;
-    const QString fileName = flowChart.ReadString(picture, QStringLiteral("FileName"), QStringLiteral("FlowChart1.jpg"));
+    const QString fileName =
+        flowChart.ReadString(picture, QStringLiteral("FileName"), QStringLiteral("FlowChart1.jpg"));
     ui->ImFlowChart1->setPixmap(QPixmap::fromImage(loadPictureFile(StationFiles::resFileIn(BaseDir, fileName))));
 }
 

@@ -5,7 +5,9 @@
 
 #include "station/core/MeterBatch.h"
 
-namespace Ui { class Tfm_MeterBatchAddForm; }
+namespace Ui {
+class Tfm_MeterBatchAddForm;
+}
 
 // Asks for a batch of devices to add; stays open until its entries are
 // acceptable or the operator cancels. A new dialog for every use, so its

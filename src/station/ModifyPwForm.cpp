@@ -5,8 +5,7 @@
 #include "station/core/ConfigFile.h"
 #include "ui_ModifyPwForm.h"
 
-Tfm_ModifyPwForm::Tfm_ModifyPwForm(QWidget* owner)
-    : QDialog(owner), ui(std::make_unique<Ui::Tfm_ModifyPwForm>())
+Tfm_ModifyPwForm::Tfm_ModifyPwForm(QWidget* owner) : QDialog(owner), ui(std::make_unique<Ui::Tfm_ModifyPwForm>())
 {
     ui->setupUi(this);
     setFixedSize(size());

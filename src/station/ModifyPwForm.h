@@ -3,7 +3,9 @@
 #include <QString>
 #include <memory>
 
-namespace Ui { class Tfm_ModifyPwForm; }
+namespace Ui {
+class Tfm_ModifyPwForm;
+}
 
 // Takes a new configuration password, typed twice; stays open until both
 // entries agree or the operator cancels.

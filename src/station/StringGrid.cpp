@@ -62,7 +62,7 @@ private:
     StringGrid* grid_;
 };
 
-} // namespace
+}  // namespace
 
 StringGrid::StringGrid(QWidget* parent) : QTableWidget(parent)
 {

@@ -506,7 +506,10 @@ protected:
         ChartSeries& s = chart->addSeries();
         s.setColor(Qt::red);
         for (int x = 0; x < 1000; ++x)
-            s.addPoint(x, x % 200, QStringLiteral("18-10-18 09:%1:%2").arg(x / 60 % 60, 2, 10, QChar(u'0')).arg(x % 60, 2, 10, QChar(u'0')));
+            s.addPoint(x, x % 200,
+                       QStringLiteral("18-10-18 09:%1:%2")
+                           .arg(x / 60 % 60, 2, 10, QChar(u'0'))
+                           .arg(x % 60, 2, 10, QChar(u'0')));
         showAndSettle();
     }
 
@@ -533,9 +536,8 @@ TEST_F(PrintedPage, TheWholeChartIsLaidOutForThePage)
     EXPECT_FALSE(inkBox(page, plot, [](const QColor& c) { return c == Qt::red; }).isEmpty());
 
     // Title above the plot, whole: clear of the page's edge, at its screen size.
-    const QRect title = inkBox(page, QRect(0, 0, all.width(), plot.top()), [](const QColor& c) {
-        return c.blue() > 150 && c.red() < 100 && c.green() < 100;
-    });
+    const QRect title = inkBox(page, QRect(0, 0, all.width(), plot.top()),
+                               [](const QColor& c) { return c.blue() > 150 && c.red() < 100 && c.green() < 100; });
     ASSERT_FALSE(title.isEmpty());
     EXPECT_GT(title.top(), 0);
     EXPECT_NEAR(title.center().x(), plot.center().x(), all.width() / 50);
@@ -545,7 +547,8 @@ TEST_F(PrintedPage, TheWholeChartIsLaidOutForThePage)
     const QRect left = inkBox(page, QRect(0, plot.top(), plot.left() - 10, plot.height()), isDark);
     ASSERT_FALSE(left.isEmpty());
     EXPECT_GT(left.left(), 0);
-    const QRect below = inkBox(page, QRect(0, plot.bottom() + 10, all.width(), all.height() - plot.bottom() - 10), isDark);
+    const QRect below =
+        inkBox(page, QRect(0, plot.bottom() + 10, all.width(), all.height() - plot.bottom() - 10), isDark);
     ASSERT_FALSE(below.isEmpty());
     EXPECT_LT(below.bottom(), all.bottom());
     EXPECT_GT(below.left(), 0);
@@ -597,12 +600,12 @@ TEST_F(ChartTest, PrintPreviewShowsALandscapePageAndRedrawsTheChartAfter)
 TEST(AxisValueFormat, WritesGroupedValuesWithAtMostThreeDecimals)
 {
     const std::pair<double, const char*> cases[] = {
-        {0, "0"},         {12.5, "12.5"},       {1000, "1,000"},         {-1234567.891, "-1,234,567.891"},
-        {0.0004, "0"},    {-0.0004, "0"},       {2.0005, "2.001"},       {999.9999, "1,000"},
-        {100, "100"},     {123456, "123,456"},  {-12.25, "-12.25"},
+        {0, "0"},      {12.5, "12.5"},      {1000, "1,000"},    {-1234567.891, "-1,234,567.891"},
+        {0.0004, "0"}, {-0.0004, "0"},      {2.0005, "2.001"},  {999.9999, "1,000"},
+        {100, "100"},  {123456, "123,456"}, {-12.25, "-12.25"},
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(formatAxisValue(value), QString::fromUtf8(text)) << value;
 }
 
-} // namespace
+}  // namespace

@@ -106,4 +106,4 @@ TEST(ColumnPoints, DrawsThePixelsOfEveryLineBetweenItsPoints)
     }
 }
 
-} // namespace
+}  // namespace

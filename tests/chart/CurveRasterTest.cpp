@@ -136,4 +136,4 @@ TEST(CurveRaster, ThreadsDrawTheSamePixelsAsOneByOne)
     EXPECT_TRUE(together == oneByOne);
 }
 
-} // namespace
+}  // namespace

@@ -132,4 +132,4 @@ TEST(LabelStore, FreedEntryIsNotRevived)
     EXPECT_EQ(labels.acquire(QString()), 0u);
 }
 
-} // namespace
+}  // namespace

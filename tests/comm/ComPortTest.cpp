@@ -159,9 +159,7 @@ TEST(TransactionTimeouts, ReadLastsAtLeastTheFramesTimeOnTheWire)
     // A request of 8 bytes, a reply of 5 + 2 per channel, 11 bits a byte:
     // from 80 + 3n ms, the wire time + 80 ms where that is longer.
     const Case cases[] = {
-        {2400, 8, 213}, {2400, 48, 580},
-        {4800, 8, 147}, {4800, 48, 383},
-        {9600, 8, 143}, {9600, 48, 383},
+        {2400, 8, 213}, {2400, 48, 580}, {4800, 8, 147}, {4800, 48, 383}, {9600, 8, 143}, {9600, 48, 383},
     };
     for (const Case& c : cases) {
         const int reply = 5 + 2 * c.channels;

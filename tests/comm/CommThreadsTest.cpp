@@ -119,7 +119,10 @@ protected:
         sv.post(kind);
     }
 
-    bool served() { return eventually([] { return setValueRequest().pending() == SetValueRequest::None; }, 5s); }
+    bool served()
+    {
+        return eventually([] { return setValueRequest().pending() == SetValueRequest::None; }, 5s);
+    }
 
     WorkDir dir;
     HeldPort unreachable;  // nobody listens there; held until the threads have stopped
@@ -138,11 +141,11 @@ protected:
 TEST_F(PollingThreads, PollListsInSlotOrderEthernetByModeAlone)
 {
     addDevice(1, 3);
-    addEthernetDevice(2, 6000);                 // CommSerial 0: COM1 stays out of it
+    addEthernetDevice(2, 6000);  // CommSerial 0: COM1 stays out of it
     addDevice(3, 7);
     addDevice(4, 3);
-    addEthernetDevice(5, 6001).CommMod = 2;     // any mode but 0 is Ethernet
-    addDevice(6, 41);                           // a damaged port index is no list of its own
+    addEthernetDevice(5, 6001).CommMod = 2;  // any mode but 0 is Ethernet
+    addDevice(6, 41);                        // a damaged port index is no list of its own
     control.BuildPollLists(table);
 
     EXPECT_EQ(table.PortPollLists[0].PollCount, 0);
@@ -286,8 +289,8 @@ TEST_F(PollingThreads, SetValueServedByItsPortWhileTheOtherPortWaits)
     std::vector<std::string> served;
     for (const auto& r : com3Requests)
         if (r.function != 4)
-            served.push_back(std::to_string(r.address) + " " + std::to_string(r.function) + " "
-                             + std::to_string(r.reg) + " " + std::to_string(r.value));
+            served.push_back(std::to_string(r.address) + " " + std::to_string(r.function) + " " + std::to_string(r.reg)
+                             + " " + std::to_string(r.value));
     EXPECT_EQ(served, (std::vector<std::string>{"6 3 31 1", "6 6 31 65494", "6 3 31 1"}));
     for (const auto& r : com1->requests())
         EXPECT_EQ(r.function, 4) << "COM1's thread served nothing";
@@ -313,8 +316,8 @@ TEST_F(PollingThreads, RequestThatNoThreadHoldsPausesEveryPortUntilWithdrawn)
     const std::size_t seen1 = com1->requests().size(), seen2 = com2->requests().size();
     // Each thread may end the poll it is in; the window has room for three
     // polls per port.
-    EXPECT_TRUE(holdsFor(
-        [&] { return com1->requests().size() <= seen1 + 1 && com2->requests().size() <= seen2 + 1; }, 1000ms));
+    EXPECT_TRUE(
+        holdsFor([&] { return com1->requests().size() <= seen1 + 1 && com2->requests().size() <= seen2 + 1; }, 1000ms));
     EXPECT_EQ(setValueRequest().pending(), SetValueRequest::Read) << "nobody served it";
 
     const std::size_t paused1 = com1->requests().size(), paused2 = com2->requests().size();

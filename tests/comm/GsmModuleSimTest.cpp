@@ -44,7 +44,7 @@ TEST(GsmModuleSim, PrintsEachTextAsOneLineAndKeepsTheRawBytes)
     bool printed = false;
     for (const auto& line : module->process().lines())
         printed |= line.text.size() > 32 && line.text.rfind("message ", 0) == 0
-                   && line.text.substr(32) == "86138:温度超限\\r\\n\\\\x\\tA\\n\\x01\\r\\n";
+            && line.text.substr(32) == "86138:温度超限\\r\\n\\\\x\\tA\\n\\x01\\r\\n";
     EXPECT_TRUE(printed) << "control characters written out, on one line";
 
     EXPECT_EQ(readFileBytes(raw), first + "second");

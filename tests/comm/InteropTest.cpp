@@ -50,10 +50,11 @@ void expectRegisters(const MeterRecord& meter, float base)
 TEST(Interop, PymodbusOverASerialLine)
 {
     WorkDir dir;
-    ChildProcess socat({"/usr/bin/socat", "pty,raw,echo=0,link=" + dir.file("station"),
-                        "pty,raw,echo=0,link=" + dir.file("slave")});
+    ChildProcess socat(
+        {"/usr/bin/socat", "pty,raw,echo=0,link=" + dir.file("station"), "pty,raw,echo=0,link=" + dir.file("slave")});
     struct stat info;
-    ASSERT_TRUE(eventually([&] { return ::stat("station", &info) == 0 && ::stat("slave", &info) == 0; }, SlaveWait, SlavePause));
+    ASSERT_TRUE(eventually([&] { return ::stat("station", &info) == 0 && ::stat("slave", &info) == 0; }, SlaveWait,
+                           SlavePause));
     ASSERT_EQ(::symlink(dir.file("station").c_str(), comLink(1).c_str()), 0);
     ChildProcess slave({"/usr/bin/python3", slaveScript, "serial", dir.file("slave")});
     PortHandle port;
@@ -61,7 +62,12 @@ TEST(Interop, PymodbusOverASerialLine)
 
     // The slave may still be opening its end: poll until it answers.
     MeterRecord holding = pymodbusDevice(1);
-    ASSERT_TRUE(eventually([&] { PollMeterSerial(port, holding); return holding.Online == 1; }, SlaveWait, SlavePause));
+    ASSERT_TRUE(eventually(
+        [&] {
+            PollMeterSerial(port, holding);
+            return holding.Online == 1;
+        },
+        SlaveWait, SlavePause));
     expectRegisters(holding, 1000);
     MeterRecord input = pymodbusDevice(0);
     PollMeterSerial(port, input);

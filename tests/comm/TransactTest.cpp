@@ -29,7 +29,7 @@ using std::chrono::milliseconds;
 
 struct FaultCase {
     const char* mode;
-    int style;     // CommStyle: 0 reads input registers, 1 holding registers
+    int style;  // CommStyle: 0 reads input registers, 1 holding registers
     int channels;
     bool serialGood;
     bool tcpGood;
@@ -38,9 +38,9 @@ struct FaultCase {
 const FaultCase faultCases[] = {
     {"none", 0, 3, true, true},
     {"none", 1, 48, true, true},
-    {"other-address", 0, 3, false, false},   // a late reply of another device
+    {"other-address", 0, 3, false, false},  // a late reply of another device
     {"other-function", 1, 3, false, false},
-    {"bad-count", 0, 4, false, false},        // a byte count not twice the registers asked for
+    {"bad-count", 0, 4, false, false},  // a byte count not twice the registers asked for
     {"silent", 0, 3, false, false},
     {"bad-crc", 1, 3, false, false},
     {"short", 0, 48, false, false},

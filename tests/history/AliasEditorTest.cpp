@@ -98,4 +98,4 @@ TEST(AliasEditor, UnwritableFileIsReported)
     EXPECT_EQ(widget<QLineEdit>(w.form(), "MaskEditChName")->text(), QString());
 }
 
-} // namespace
+}  // namespace

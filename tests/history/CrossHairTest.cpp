@@ -32,9 +32,8 @@ struct IndexCase {
 TEST(ReadOutIndex, SharesTheLoadsSpanAmongItsPoints)
 {
     const IndexCase cases[] = {
-        {499.5, 0, 999, 1000, 500}, {0, 0, 999, 1000, 0},      {998.9, 0, 999, 1000, 999},
-        {999, 0, 999, 1000, 999},   {-0.5, 0, 999, 1000, -1},  {999.5, 0, 999, 1000, -1},
-        {0, 0, 0, 1, -1},           {3, 2, 4, 3, 1},
+        {499.5, 0, 999, 1000, 500}, {0, 0, 999, 1000, 0},      {998.9, 0, 999, 1000, 999}, {999, 0, 999, 1000, 999},
+        {-0.5, 0, 999, 1000, -1},   {999.5, 0, 999, 1000, -1}, {0, 0, 0, 1, -1},           {3, 2, 4, 3, 1},
     };
     for (const IndexCase& c : cases)
         EXPECT_EQ(readOutIndex(c.x, c.minX, c.maxX, c.points), c.index) << c.x;
@@ -165,4 +164,4 @@ TEST(CrossHairBeforeAnyFile, DrawsAndChangesNothing)
     EXPECT_EQ(widget<QLabel>(w.form(), "Label_histr_oncross")->text(), QStringLiteral("当前时刻： X坐标："));
 }
 
-} // namespace
+}  // namespace

@@ -117,7 +117,8 @@ TEST_F(CurveView, SelectAllTicksEveryRow)
     EXPECT_EQ(w.exportedChannels(), names({}));
 
     w.rowCheckBox(3)->click();
-    EXPECT_FALSE(widget<QCheckBox>(form(), "CheckBox_allhisrt_curve")->isChecked()) << "a row leaves the select-all box alone";
+    EXPECT_FALSE(widget<QCheckBox>(form(), "CheckBox_allhisrt_curve")->isChecked())
+        << "a row leaves the select-all box alone";
     widget<QCheckBox>(form(), "CheckBox_allhisrt_curve")->click();
     EXPECT_EQ(linesVisible(), (std::vector<bool>(4, true)));
     EXPECT_EQ(w.exportedChannels(), names({0, 1, 2, 3}));
@@ -182,19 +183,17 @@ struct RangeCase {
 TEST_F(CurveView, RangeButtonSetsTheLeftAxisInAnOrderThatKeepsItWhole)
 {
     const std::vector<RangeCase> cases = {
-        {"100", "1000", nullptr, 100, 1000},
-        {"100", "100", "上限要大于下限！", 100, 1000},
-        {"-50", "50", nullptr, -50, 50},
-        {"200", "900", nullptr, 200, 900},
-        {"1200", "1300", nullptr, 1200, 1300},
-        {"0.1", "0.2", nullptr, double(0.1f), double(0.2f)},
+        {"100", "1000", nullptr, 100, 1000},   {"100", "100", "上限要大于下限！", 100, 1000},
+        {"-50", "50", nullptr, -50, 50},       {"200", "900", nullptr, 200, 900},
+        {"1200", "1300", nullptr, 1200, 1300}, {"0.1", "0.2", nullptr, double(0.1f), double(0.2f)},
     };
     for (const RangeCase& c : cases) {
         w.boxes.clear();
         widget<QLineEdit>(form(), "ME_histr_down")->setText(QString::fromUtf8(c.lower));
         widget<QLineEdit>(form(), "ME_histr_up")->setText(QString::fromUtf8(c.upper));
         form().but_mod_upClick();
-        EXPECT_EQ(w.boxes.texts(), c.message ? std::vector<QString>{QString::fromUtf8(c.message)} : std::vector<QString>{})
+        EXPECT_EQ(w.boxes.texts(),
+                  c.message ? std::vector<QString>{QString::fromUtf8(c.message)} : std::vector<QString>{})
             << c.lower << " " << c.upper;
         EXPECT_EQ(w.chart().leftAxis().minimum(), c.minimum) << c.lower << " " << c.upper;
         EXPECT_EQ(w.chart().leftAxis().maximum(), c.maximum) << c.lower << " " << c.upper;
@@ -261,4 +260,4 @@ TEST_F(CurveView, PrintPreviewPrintsWithoutMargins)
     EXPECT_EQ(w.chart().printArea(page), page);
 }
 
-} // namespace
+}  // namespace

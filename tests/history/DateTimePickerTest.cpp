@@ -28,4 +28,4 @@ TEST(DateTimePicker, UserEditsChangeOnlyThePickersPart)
     EXPECT_EQ(FormatDateTime("YYYY-MM-DD HH:NN:SS.ZZZ", date.value()), "2018-10-20 10:00:00.000");
 }
 
-} // namespace
+}  // namespace

@@ -64,10 +64,10 @@ protected:
     }
     static void setRange(TForm2& form2, double startSeconds, double endSeconds)
     {
-        setPickers(widget<DatePicker>(form2, "DateTimePicker_histr_startdate"), widget<TimePicker>(form2, "DateTimePicker_histr_starttime"),
-                   secondsAfter(Spec, startSeconds));
-        setPickers(widget<DatePicker>(form2, "DateTimePicker_histr_enddate"), widget<TimePicker>(form2, "DateTimePicker_histr_endtime"),
-                   secondsAfter(Spec, endSeconds));
+        setPickers(widget<DatePicker>(form2, "DateTimePicker_histr_startdate"),
+                   widget<TimePicker>(form2, "DateTimePicker_histr_starttime"), secondsAfter(Spec, startSeconds));
+        setPickers(widget<DatePicker>(form2, "DateTimePicker_histr_enddate"),
+                   widget<TimePicker>(form2, "DateTimePicker_histr_endtime"), secondsAfter(Spec, endSeconds));
     }
     HistoryDriver w;
 };
@@ -93,7 +93,8 @@ TEST_F(ExportDialog, ExportsTheFileAsTheDialogOpens)
         EXPECT_EQ(widget<QPushButton>(form2, "Button1")->text(), QStringLiteral("导 出 数 据"));
         EXPECT_EQ(widget<QProgressBar>(form2, "CGauge1")->size(), QSize(257, 20));
 
-        FileDialogAnswers answers{QString::fromStdString(w.dir.file("out")), QString::fromStdString(w.dir.file("again.xls"))};
+        FileDialogAnswers answers{QString::fromStdString(w.dir.file("out")),
+                                  QString::fromStdString(w.dir.file("again.xls"))};
         widget<QPushButton>(form2, "Button1")->click();
         EXPECT_EQ(widget<QProgressBar>(form2, "CGauge1")->maximum(), 10);
         EXPECT_EQ(widget<QProgressBar>(form2, "CGauge1")->value(), 0);
@@ -137,7 +138,8 @@ TEST_F(ExportDialog, RefusesBadRangesAndSkipsBeforeAskingForAFile)
             EXPECT_EQ(w.boxes.texts(), std::vector<QString>{QString::fromUtf8(c.message)});
             EXPECT_EQ(answers.asked(), 0);
             EXPECT_FALSE(std::filesystem::exists(w.dir.file("out.xls")));
-            EXPECT_EQ(widget<DatePicker>(form2, "DateTimePicker_histr_startdate")->value(), secondsAfter(Spec, c.startSeconds));
+            EXPECT_EQ(widget<DatePicker>(form2, "DateTimePicker_histr_startdate")->value(),
+                      secondsAfter(Spec, c.startSeconds));
         }));
     }
 
@@ -240,7 +242,8 @@ TEST_F(ExportDialog, RefusesAFifoWithoutWaitingOnIt)
             FileDialogAnswers answers{QString::fromStdString(target)};
             ReplaceFileAnswers replace{true};
             widget<QPushButton>(form2, "Button1")->click();
-            EXPECT_EQ(w.boxes.texts(), std::vector<QString>{QStringLiteral("无法创建导出文件!")}) << "with a reader on it";
+            EXPECT_EQ(w.boxes.texts(), std::vector<QString>{QStringLiteral("无法创建导出文件!")})
+                << "with a reader on it";
         }
         char byte;
         EXPECT_EQ(read(reader, &byte, 1), 0) << "nothing reached the reader";
@@ -313,4 +316,4 @@ TEST_F(ExportDialog, PythonsCsvModuleReadsTheExport)
     EXPECT_EQ(rows, expected);
 }
 
-} // namespace
+}  // namespace

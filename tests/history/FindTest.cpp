@@ -75,8 +75,12 @@ TEST_F(Find, RefusesRangesOutsideTheFileInOrder)
         EXPECT_EQ(w.boxes.texts(), std::vector<QString>{QString::fromUtf8(c.message)}) << c.name;
         EXPECT_EQ(w.chart().series(0).count(), 10) << c.name;
         EXPECT_TRUE(w.chart().isZoomed()) << c.name;
-        EXPECT_EQ(shownTime(widget<DatePicker>(w.form(), "DateTimer_give_date")->value()), shownTime(Start + c.startSeconds * Second)) << c.name;
-        EXPECT_EQ(shownTime(widget<DatePicker>(w.form(), "DateTimePickerEndDate")->value()), shownTime(Start + c.endSeconds * Second)) << c.name;
+        EXPECT_EQ(shownTime(widget<DatePicker>(w.form(), "DateTimer_give_date")->value()),
+                  shownTime(Start + c.startSeconds * Second))
+            << c.name;
+        EXPECT_EQ(shownTime(widget<DatePicker>(w.form(), "DateTimePickerEndDate")->value()),
+                  shownTime(Start + c.endSeconds * Second))
+            << c.name;
     }
 }
 
@@ -95,7 +99,8 @@ TEST_F(Find, LoadsFromTheRecordAtOrBeforeTheStartLabelledFromTheStart)
     EXPECT_FALSE(widget<QFrame>(w.form(), "Panel_histread_progress")->isVisibleTo(&w.form()));
 
     w.find(Start + 200 * Second, Start + 200 * Second);
-    EXPECT_EQ(labels(), (std::vector<QString>{"10-18 09:08:20", "10-18 09:09:20"})) << "a start equal to the end takes two";
+    EXPECT_EQ(labels(), (std::vector<QString>{"10-18 09:08:20", "10-18 09:09:20"}))
+        << "a start equal to the end takes two";
     EXPECT_EQ(values(0), (std::vector<float>{recordValue(3, 0), recordValue(4, 0)}));
 
     const TDateTime end = historyFileEnd(spec);
@@ -146,4 +151,4 @@ TEST(FindFarRecords, ReadsTheLastRecordsOfAFileOfMoreThan2To31Records)
     EXPECT_EQ(series.label(2), QStringLiteral("11-05 12:35:47"));
 }
 
-} // namespace
+}  // namespace

@@ -43,8 +43,10 @@ TEST(Form1Start, WindowStartsEmptyWithItsControlsInPlace)
     EXPECT_FALSE(widget<QPushButton>(form, "Button_expro_histr")->isEnabled());
     EXPECT_FALSE(widget<QCheckBox>(form, "CheckBox_allhisrt_curve")->isEnabled());
     EXPECT_TRUE(widget<QCheckBox>(form, "CheckBox_allhisrt_curve")->isChecked());
-    for (QWidget* hidden : std::initializer_list<QWidget*>{widget<QLabel>(form, "Label_histr_pagecount"), widget<QPushButton>(form, "Button_histr_back"),
-                                                           widget<QPushButton>(form, "Button_histr_next"), widget<QFrame>(form, "Panel_histread_progress"), widget<QFrame>(form, "Panel1")})
+    for (QWidget* hidden : std::initializer_list<QWidget*>{
+             widget<QLabel>(form, "Label_histr_pagecount"), widget<QPushButton>(form, "Button_histr_back"),
+             widget<QPushButton>(form, "Button_histr_next"), widget<QFrame>(form, "Panel_histread_progress"),
+             widget<QFrame>(form, "Panel1")})
         EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
     EXPECT_EQ(widget<QComboBox>(form, "Combox_histrch_color")->currentText(), QStringLiteral("Combox_histrch_color"));
     EXPECT_EQ(widget<QProgressBar>(form, "CGauge1")->maximum(), 1000);
@@ -107,4 +109,4 @@ TEST(Form1Start, AboutBoxClosesWithOk)
     EXPECT_TRUE(widget<QLabel>(about, "Version")->text().startsWith(QStringLiteral("版本：0.1.5")));
 }
 
-} // namespace
+}  // namespace

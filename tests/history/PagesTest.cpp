@@ -37,7 +37,8 @@ TEST(Pages, NextAndBackMoveByWholePages)
     first = &w.chart().series(0);
     EXPECT_EQ(first->count(), 5000);
     EXPECT_EQ(first->yValue(4999), recordValue(44999, 0));
-    EXPECT_FALSE(widget<QPushButton>(form, "Button_histr_next")->isEnabled()) << "the last page met the end of the file";
+    EXPECT_FALSE(widget<QPushButton>(form, "Button_histr_next")->isEnabled())
+        << "the last page met the end of the file";
 
     form.Button_histr_backClick();
     first = &w.chart().series(0);
@@ -75,8 +76,9 @@ TEST(Pages, FindLeavesThePagesAndTheRangeAlone)
     EXPECT_EQ(first.label(0), QStringLiteral("11-01 06:25:00"));
 
     QString offered;
-    EXPECT_TRUE(w.inExportDialog([&](TForm2& form2) { offered = widget<QLabel>(form2, "Label_histr_timerange")->text(); }));
+    EXPECT_TRUE(
+        w.inExportDialog([&](TForm2& form2) { offered = widget<QLabel>(form2, "Label_histr_timerange")->text(); }));
     EXPECT_EQ(offered, QStringLiteral("有效时间范围：18-10-18 09:05:00 至 18-11-18 15:05:00         "));
 }
 
-} // namespace
+}  // namespace

@@ -34,7 +34,8 @@ const std::vector<HistoryFileSpec> Files = {
 // The start and end a range label shows: "YY-MM-DD HH:NN:SS 至 YY-MM-DD HH:NN:SS".
 std::pair<QDateTime, QDateTime> shownRange(const QString& label)
 {
-    static const QRegularExpression range(QStringLiteral(R"((\d\d-\d\d-\d\d) (\d\d:\d\d:\d\d) 至 (\d\d-\d\d-\d\d) (\d\d:\d\d:\d\d))"));
+    static const QRegularExpression range(
+        QStringLiteral(R"((\d\d-\d\d-\d\d) (\d\d:\d\d:\d\d) 至 (\d\d-\d\d-\d\d) (\d\d:\d\d:\d\d))"));
     const QRegularExpressionMatch m = range.match(label);
     EXPECT_TRUE(m.hasMatch()) << label.toStdString();
     const auto read = [&](int at) {
@@ -95,8 +96,10 @@ TEST(TypedRange, FindTakesTheShownRangeAndRefusesAMillisecondOutside)
         TForm1& form = w.form();
         w.open(w.write("h.nx", spec));
         const auto [start, end] = shownRange(widget<QLabel>(form, "lb_histr_time")->text());
-        typeBack(*widget<DatePicker>(form, "DateTimer_give_date"), *widget<TimePicker>(form, "DateTimer_give_time"), start);
-        typeBack(*widget<DatePicker>(form, "DateTimePickerEndDate"), *widget<TimePicker>(form, "DateTimePickerEndTime"), end);
+        typeBack(*widget<DatePicker>(form, "DateTimer_give_date"), *widget<TimePicker>(form, "DateTimer_give_time"),
+                 start);
+        typeBack(*widget<DatePicker>(form, "DateTimePickerEndDate"), *widget<TimePicker>(form, "DateTimePickerEndTime"),
+                 end);
         widget<QPushButton>(form, "Button1")->click();
         EXPECT_TRUE(w.boxes.texts().empty());
         EXPECT_EQ(w.chart().series(0).count(), spec.records);
@@ -117,18 +120,20 @@ TEST(TypedRange, ExportTakesTheShownRangeAndRefusesAMillisecondOutside)
         w.open(w.write("h.nx", spec));
         const bool shown = w.inExportDialog([&](TForm2& form2) {
             const auto [start, end] = shownRange(widget<QLabel>(form2, "Label_histr_timerange")->text());
-            typeBack(*widget<DatePicker>(form2, "DateTimePicker_histr_startdate"), *widget<TimePicker>(form2, "DateTimePicker_histr_starttime"), start);
-            typeBack(*widget<DatePicker>(form2, "DateTimePicker_histr_enddate"), *widget<TimePicker>(form2, "DateTimePicker_histr_endtime"), end);
+            typeBack(*widget<DatePicker>(form2, "DateTimePicker_histr_startdate"),
+                     *widget<TimePicker>(form2, "DateTimePicker_histr_starttime"), start);
+            typeBack(*widget<DatePicker>(form2, "DateTimePicker_histr_enddate"),
+                     *widget<TimePicker>(form2, "DateTimePicker_histr_endtime"), end);
             FileDialogAnswers answers{QString::fromStdString(w.dir.file("out.xls"))};
             widget<QPushButton>(form2, "Button1")->click();
             EXPECT_EQ(w.boxes.texts(), std::vector<QString>{QStringLiteral("数据导出完成！")});
 
             for (const OutsideCase& c : Outside) {
                 w.boxes.clear();
-                setPickers(*widget<DatePicker>(form2, "DateTimePicker_histr_startdate"), *widget<TimePicker>(form2, "DateTimePicker_histr_starttime"),
-                           c.start.of(spec));
-                setPickers(*widget<DatePicker>(form2, "DateTimePicker_histr_enddate"), *widget<TimePicker>(form2, "DateTimePicker_histr_endtime"),
-                           c.end.of(spec));
+                setPickers(*widget<DatePicker>(form2, "DateTimePicker_histr_startdate"),
+                           *widget<TimePicker>(form2, "DateTimePicker_histr_starttime"), c.start.of(spec));
+                setPickers(*widget<DatePicker>(form2, "DateTimePicker_histr_enddate"),
+                           *widget<TimePicker>(form2, "DateTimePicker_histr_endtime"), c.end.of(spec));
                 widget<QPushButton>(form2, "Button1")->click();
                 EXPECT_EQ(w.boxes.texts(), std::vector<QString>{QStringLiteral("时间范围不正确！")}) << c.name;
             }
@@ -137,4 +142,4 @@ TEST(TypedRange, ExportTakesTheShownRangeAndRefusesAMillisecondOutside)
     }
 }
 
-} // namespace
+}  // namespace

@@ -66,4 +66,4 @@ TEST(ChannelAliases, StoredTextIsCutOnACharacterAndZeroFilled)
     EXPECT_FALSE(missing.save(dir.file("gone.dat"))) << "a rewrite does not create the file";
 }
 
-} // namespace
+}  // namespace

@@ -173,4 +173,4 @@ TEST(HistoryExport, NeverWritesOverTheHistoryFileItReads)
     }
 }
 
-} // namespace
+}  // namespace

@@ -30,11 +30,14 @@ TEST(HistoryFileReader, RefusesWhatIsNoHistoryFile)
         {"one byte short of a header", [](std::string& b) { b.resize(HistoryHeaderSize - 1); }, Opened::NotHistoryFile},
         {"no channel", [](std::string& b) { put<std::int32_t>(b, 12, 0); }, Opened::NotHistoryFile},
         {"negative channels", [](std::string& b) { put<std::int32_t>(b, 12, -4); }, Opened::NotHistoryFile},
-        {"more channels than a header names", [](std::string& b) { put<std::int32_t>(b, 12, 5761); }, Opened::NotHistoryFile},
+        {"more channels than a header names", [](std::string& b) { put<std::int32_t>(b, 12, 5761); },
+         Opened::NotHistoryFile},
         {"no interval", [](std::string& b) { put<std::int32_t>(b, 8, 0); }, Opened::NotHistoryFile},
         {"negative interval", [](std::string& b) { put<std::int32_t>(b, 8, -60); }, Opened::NotHistoryFile},
-        {"start not a number", [](std::string& b) { put(b, 0, std::numeric_limits<double>::quiet_NaN()); }, Opened::NotHistoryFile},
-        {"start infinite", [](std::string& b) { put(b, 0, std::numeric_limits<double>::infinity()); }, Opened::NotHistoryFile},
+        {"start not a number", [](std::string& b) { put(b, 0, std::numeric_limits<double>::quiet_NaN()); },
+         Opened::NotHistoryFile},
+        {"start infinite", [](std::string& b) { put(b, 0, std::numeric_limits<double>::infinity()); },
+         Opened::NotHistoryFile},
     };
     WorkDir dir;
     writeHistoryFile(dir.file("good.nx"), {});
@@ -97,4 +100,4 @@ TEST(HistoryFileReader, SurvivesDamagedHeadersAndLengths)
     }
 }
 
-} // namespace
+}  // namespace

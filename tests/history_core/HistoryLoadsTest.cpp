@@ -36,7 +36,8 @@ Loaded load(HistoryFileReader& file, TDateTime start, const LoadStop& stop)
 TEST(RecordLoading, TimesRunStepByStep)
 {
     WorkDir dir;
-    const HistoryFileSpec spec{.start = EncodeDateTime(2018, 10, 18, 9, 5, 3, 117), .interval = 7, .channels = 2, .records = 500};
+    const HistoryFileSpec spec{
+        .start = EncodeDateTime(2018, 10, 18, 9, 5, 3, 117), .interval = 7, .channels = 2, .records = 500};
     writeHistoryFile(dir.file("h.nx"), spec);
     HistoryFileReader file;
     ASSERT_EQ(file.open(dir.file("h.nx")), HistoryFileReader::Opened::Yes);
@@ -102,7 +103,8 @@ TEST(RecordLoading, TakesWideRecordsAcrossReadsAndStopsExactlyAfterTheLastTaken)
     ASSERT_EQ(file.open(dir.file("wide.nx")), HistoryFileReader::Opened::Yes);
 
     LoadColumns first(MaxShownChannels, 1);
-    const LoadOutcome stopped = loadRecords(file, first, spec.start, {.after = timeAfterIntervals(spec.start, 1200, 1)}, [] {});
+    const LoadOutcome stopped =
+        loadRecords(file, first, spec.start, {.after = timeAfterIntervals(spec.start, 1200, 1)}, [] {});
     EXPECT_FALSE(stopped.metEnd);
     ASSERT_EQ(first.count(), 1201);
     EXPECT_EQ(file.position(), FirstRecord + 1201 * recordSize);
@@ -198,7 +200,7 @@ TEST(HistoryLoads, FindChecksTheRangeInOrder)
     EXPECT_EQ(loads.checkFindRange(100, 100), R::Inside);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -212,4 +214,4 @@ TEST(MemoryBudget, CountsWhatIsGivenBack)
     EXPECT_TRUE(fitsInMemory(1 << 20, 0));
 }
 
-} // namespace
+}  // namespace

@@ -51,4 +51,4 @@ TEST(LoadColumns, KeepsTheBlockWhileTheChartStillHoldsTheColumns)
     EXPECT_EQ(shown.get(), before->column(0));
 }
 
-} // namespace
+}  // namespace

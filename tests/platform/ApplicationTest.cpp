@@ -18,9 +18,9 @@ TEST(Application, HandlerExceptionIsShownAndTheLoopGoesOn)
     bool restOfHandlerRan = false;
     bool nextHandlerRan = false;
     QTimer::singleShot(0, guarded([&] {
-        StrToInt(QStringLiteral("abc"));
-        restOfHandlerRan = true;
-    }));
+                           StrToInt(QStringLiteral("abc"));
+                           restOfHandlerRan = true;
+                       }));
     QTimer::singleShot(0, guarded([&] { throw std::runtime_error("无法写入 Res/GSM_Alarm.ini"); }));
     QTimer::singleShot(0, [&] { nextHandlerRan = true; });
     QCoreApplication::processEvents();
@@ -37,8 +37,8 @@ TEST(Application, HandlerExceptionIsShownAndTheLoopGoesOn)
 TEST(Application, FullStopIsAddedOnlyAfterAWordOrDigit)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"", ""}, {"bad value", "bad value."}, {"done.", "done."}, {"stop!", "stop!"},
-        {"数据错误", "数据错误."}, {"42", "42."},
+        {"", ""},           {"bad value", "bad value."}, {"done.", "done."},
+        {"stop!", "stop!"}, {"数据错误", "数据错误."},   {"42", "42."},
     };
     for (const auto& [message, shown] : cases)
         EXPECT_EQ(Application::exceptionText(QString::fromUtf8(message)), QString::fromUtf8(shown)) << message;
@@ -82,4 +82,4 @@ TEST(MessageBox, ErrorBoxHasTheStationCaptionAndMessageTheProgramName)
     EXPECT_EQ(capture.shown(), expected);
 }
 
-} // namespace
+}  // namespace

@@ -98,9 +98,9 @@ TEST(WriteFloatToStrF, GivesFloatToStrFsTextForRandomValues)
     }
     int mismatches = 0;
     for (double v : values)
-        for (const auto& [precision, exponentDigits] : {std::pair{5, 3}, std::pair{5, 0}, std::pair{1, 0},
-                                                       std::pair{4, 2}, std::pair{6, 3}, std::pair{7, 4},
-                                                       std::pair{9, 3}})
+        for (const auto& [precision, exponentDigits] :
+             {std::pair{5, 3}, std::pair{5, 0}, std::pair{1, 0}, std::pair{4, 2}, std::pair{6, 3}, std::pair{7, 4},
+              std::pair{9, 3}})
             if (written(v, precision, exponentDigits) != FloatToStrF(v, precision, exponentDigits) && ++mismatches < 10)
                 ADD_FAILURE() << std::hexfloat << v << " at precision " << precision;
     EXPECT_EQ(mismatches, 0);
@@ -109,9 +109,15 @@ TEST(WriteFloatToStrF, GivesFloatToStrFsTextForRandomValues)
 TEST(StrToInt, AcceptsDecimalAndHexadecimal)
 {
     const std::pair<const char*, int> cases[] = {
-        {"123", 123},        {" -45", -45},         {"+7", 7},
-        {"$1F", 31},         {"0x1f", 31},          {"0X10", 16},
-        {"$FFFFFFFF", -1},   {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
+        {"123", 123},
+        {" -45", -45},
+        {"+7", 7},
+        {"$1F", 31},
+        {"0x1f", 31},
+        {"0X10", 16},
+        {"$FFFFFFFF", -1},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
         {"007", 7},
     };
     for (const auto& [text, value] : cases)
@@ -120,8 +126,8 @@ TEST(StrToInt, AcceptsDecimalAndHexadecimal)
 
 TEST(StrToInt, RefusesOtherTextWithTheLibraryMessage)
 {
-    for (const char* text : {"", " ", "12a", "1.5", "12 ", "2147483648", "-2147483649", "$", "0x", "$100000000",
-                             "abc", "１２"}) {
+    for (const char* text :
+         {"", " ", "12a", "1.5", "12 ", "2147483648", "-2147483649", "$", "0x", "$100000000", "abc", "１２"}) {
         const QString q = QString::fromUtf8(text);
         try {
             StrToInt(q);
@@ -150,9 +156,10 @@ TEST(StrToFloat, RefusesOtherTextWithTheLibraryMessage)
             StrToFloat(q);
             ADD_FAILURE() << "accepted '" << text << "'";
         } catch (const EConvertError& e) {
-            EXPECT_STREQ(e.what(), QStringLiteral("'%1' is not a valid floating point value").arg(q).toUtf8().constData());
+            EXPECT_STREQ(e.what(),
+                         QStringLiteral("'%1' is not a valid floating point value").arg(q).toUtf8().constData());
         }
     }
 }
 
-} // namespace
+}  // namespace

@@ -26,17 +26,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FormatCase{"YY-MM-DD HH:NN:SS", 9, 5, 3, "18-10-08 09:05:03"},
                       FormatCase{"YY'年'MM'月'", 9, 5, 3, "18年10月"},
                       FormatCase{"DD'日'HH'时'NN'分'SS'秒'", 9, 5, 3, "08日09时05分03秒"},
-                      FormatCase{"DD'日'AM/PM", 0, 0, 0, "08日AM"},
-                      FormatCase{"DD'日'AM/PM", 11, 59, 59, "08日AM"},
-                      FormatCase{"DD'日'AM/PM", 12, 0, 0, "08日PM"},
-                      FormatCase{"DD'日'AM/PM", 23, 59, 59, "08日PM"},
+                      FormatCase{"DD'日'AM/PM", 0, 0, 0, "08日AM"}, FormatCase{"DD'日'AM/PM", 11, 59, 59, "08日AM"},
+                      FormatCase{"DD'日'AM/PM", 12, 0, 0, "08日PM"}, FormatCase{"DD'日'AM/PM", 23, 59, 59, "08日PM"},
                       FormatCase{"HH:NN:SS", 23, 59, 59, "23:59:59"},
                       FormatCase{"MM-DD HH:NN:SS", 0, 0, 1, "10-08 00:00:01"},
                       // Less used specifiers keep their usual meaning.
-                      FormatCase{"yyyy/m/d h:mm", 7, 4, 0, "2018/10/8 7:04"},
-                      FormatCase{"h am/pm", 0, 30, 0, "12 am"},
-                      FormatCase{"hh AM/PM", 13, 5, 0, "01 PM"},
-                      FormatCase{"\"DD\" DD", 1, 2, 3, "DD 08"}));
+                      FormatCase{"yyyy/m/d h:mm", 7, 4, 0, "2018/10/8 7:04"}, FormatCase{"h am/pm", 0, 30, 0, "12 am"},
+                      FormatCase{"hh AM/PM", 13, 5, 0, "01 PM"}, FormatCase{"\"DD\" DD", 1, 2, 3, "DD 08"}));
 
 TEST(DateTime, EncodesDaysSince30December1899)
 {
@@ -73,4 +69,4 @@ TEST(DateTime, NowReadsTheClockTestsSet)
     EXPECT_GT(Now(), EncodeDateTime(2020, 1, 1));
 }
 
-} // namespace
+}  // namespace

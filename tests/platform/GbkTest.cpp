@@ -19,7 +19,9 @@ TEST(Gbk, ConvertsBothWays)
 TEST(Gbk, ReplacesWhatCannotBeConvertedAndGoesOn)
 {
     EXPECT_EQ(toGbk(QString::fromUtf8("a😀b")), QByteArray("a?b"));
-    EXPECT_EQ(fromGbk(QByteArray("a\xFF" "b")), QString::fromUtf8("a\uFFFDb"));
+    EXPECT_EQ(fromGbk(QByteArray("a\xFF"
+                                 "b")),
+              QString::fromUtf8("a\uFFFDb"));
     // A lead byte cut off at the end of a text.
     EXPECT_EQ(fromGbk(QByteArray("\xC9\xE8\xB1")), QString::fromUtf8("设\uFFFD"));
 }
@@ -40,7 +42,7 @@ TEST(Gbk, CopyIntoFieldCutsOnCharacterBoundariesAndKeepsTheRest)
     };
     const QString twentyChinese = QString::fromUtf8("设").repeated(20);  // 40 bytes
     const Case cases[] = {
-        {twentyChinese, 38},                     // a 39th byte would split a character
+        {twentyChinese, 38},  // a 39th byte would split a character
         {QStringLiteral("a") + twentyChinese, 39},
         {QString(45, u'x'), 39},
         {QStringLiteral("CH_1"), 4},
@@ -58,4 +60,4 @@ TEST(Gbk, CopyIntoFieldCutsOnCharacterBoundariesAndKeepsTheRest)
     }
 }
 
-} // namespace
+}  // namespace

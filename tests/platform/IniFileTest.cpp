@@ -40,7 +40,8 @@ TEST_F(IniFileTest, NamesMatchInAnyCaseAndValuesLoseBlanksAndQuotes)
           "COM=2\n"
           "COM=5\n"
           "[PhoneList]\n"
-          "Name1=" + toGbk(QString::fromUtf8("张三")) + "\n");
+          "Name1="
+          + toGbk(QString::fromUtf8("张三")) + "\n");
     IniFile ini(path());
     EXPECT_TRUE(ini.ReadBool("GSM", "ENABLE", false));
     EXPECT_EQ(ini.ReadString("Gsm", "text", ""), QStringLiteral("ALARM!"));
@@ -69,8 +70,8 @@ TEST_F(IniFileTest, IntegersAndBooleansFollowTheirRules)
     for (const auto& [key, value] : integers)
         EXPECT_EQ(ini.ReadInteger("S", key, 7), value) << key;
     const std::tuple<const char*, bool, bool> booleans[] = {
-        {"neg", false, true}, {"false", true, false}, {"word", true, true}, {"word", false, false},
-        {"missing", true, true},
+        {"neg", false, true},   {"false", true, false},  {"word", true, true},
+        {"word", false, false}, {"missing", true, true},
     };
     for (const auto& [key, fallback, value] : booleans)
         EXPECT_EQ(ini.ReadBool("S", key, fallback), value) << key;
@@ -99,8 +100,9 @@ TEST_F(IniFileTest, WritingCreatesTheFileAndChangesOnlyTheKeyWritten)
     ini.WriteInteger("GSM", "Delay", 20);
     ini.WriteString("PhoneList", "Num2", "139");
     ini.WriteString("MFPARA", "MFNAME", QString::fromUtf8("一号站"));
-    EXPECT_EQ(bytes(), "[GSM]\nenable=0\n;note\nCOM=3\nDelay=20\r\n\n[PhoneList]\nName1=" + name +
-                           "\nNum1=138\r\nNum2=139\r\n[MFPARA]\r\nMFNAME=" + toGbk(QString::fromUtf8("一号站")) + "\r\n");
+    EXPECT_EQ(bytes(),
+              "[GSM]\nenable=0\n;note\nCOM=3\nDelay=20\r\n\n[PhoneList]\nName1=" + name
+                  + "\nNum1=138\r\nNum2=139\r\n[MFPARA]\r\nMFNAME=" + toGbk(QString::fromUtf8("一号站")) + "\r\n");
 
     EXPECT_FALSE(ini.ReadBool("GSM", "Enable", true));
     EXPECT_EQ(ini.ReadInteger("GSM", "Delay", 0), 20);
@@ -162,4 +164,4 @@ TEST_F(IniFileTest, AFileThatCannotBeReadIsNotRewritten)
     EXPECT_EQ(bytes(), before);
 }
 
-} // namespace
+}  // namespace

@@ -15,8 +15,8 @@ namespace {
 bool near(QRgb pixel, QColor expected)
 {
     const int tolerance = 24;
-    return std::abs(qRed(pixel) - expected.red()) < tolerance && std::abs(qGreen(pixel) - expected.green()) < tolerance &&
-           std::abs(qBlue(pixel) - expected.blue()) < tolerance;
+    return std::abs(qRed(pixel) - expected.red()) < tolerance && std::abs(qGreen(pixel) - expected.green()) < tolerance
+        && std::abs(qBlue(pixel) - expected.blue()) < tolerance;
 }
 
 class JpegImageTest : public ::testing::Test {
@@ -87,4 +87,4 @@ TEST_F(JpegImageTest, PictureDeclaringMoreThan64MegapixelsIsRefused)
     }
 }
 
-} // namespace
+}  // namespace

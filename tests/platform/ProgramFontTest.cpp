@@ -122,4 +122,4 @@ TEST(ProgramFont, EveryChineseCharacterIsDrawn)
     EXPECT_TRUE(missed.isEmpty()) << missed.toStdString();
 }
 
-} // namespace
+}  // namespace

@@ -19,8 +19,8 @@ QByteArray silentWav()
     const std::uint32_t dataBytes = 1600;
     auto u32 = [](std::uint32_t v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [](std::uint16_t v) { return QByteArray(reinterpret_cast<const char*>(&v), 2); };
-    return "RIFF" + u32(36 + dataBytes) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(8000) + u32(16000) + u16(2) +
-           u16(16) + "data" + u32(dataBytes) + QByteArray(int(dataBytes), '\0');
+    return "RIFF" + u32(36 + dataBytes) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(8000) + u32(16000) + u16(2)
+        + u16(16) + "data" + u32(dataBytes) + QByteArray(int(dataBytes), '\0');
 }
 
 // Only a regular file reaches the player, which would wait on a FIFO or a
@@ -58,4 +58,4 @@ TEST(Sound, PlayingWithoutADeviceOrFileSaysNothing)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
-} // namespace
+}  // namespace

@@ -12,9 +12,9 @@
 
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
-#include "station/core/ConfigFile.h"
 #include "station/MeterBatchAddForm.h"
 #include "station/StringGrid.h"
+#include "station/core/ConfigFile.h"
 #include "support/DeviceSlots.h"
 #include "support/FileBytes.h"
 #include "support/GuiApp.h"
@@ -95,19 +95,19 @@ TEST_F(BatchAdd, DialogStartsWithItsInitialEntries)
     };
     const int none = QLineEdit().maxLength();
     const Edit edits[] = {
-        {"设备数", "ed_MeterAddCount", "1", none},        {"设备共用名称", "ed_MeterName", "设备", 39},
-        {"设备起始地址", "ed_MeterAddr", "1", none},      {"记录间隔", "ed_MeterPreRecordTime", "1", none},
-        {"起始寄存器地址", "ed_CommStartReg", "0", 5},    {"每台通道数", "ed_MeterChCount", "1", none},
-        {"通道共用名称", "ed_ChName", "通道", 39},        {"设备IP地址", "ed_MeterIPAddr", "192.168.0.101", 15},
-        {"通讯端口", "ed_Port", "1000", 39},              {"下下限报警", "ed_ChannelLLA", "-50", 10},
-        {"下限报警", "ed_ChannelLA", "0", 10},            {"上限报警", "ed_ChannelHA", "500", 10},
-        {"上上限报警", "ed_ChannelHHA", "10000", 10},     {"通道单位", "ed_ChannelUnit", "℃", 19},
+        {"设备数", "ed_MeterAddCount", "1", none},     {"设备共用名称", "ed_MeterName", "设备", 39},
+        {"设备起始地址", "ed_MeterAddr", "1", none},   {"记录间隔", "ed_MeterPreRecordTime", "1", none},
+        {"起始寄存器地址", "ed_CommStartReg", "0", 5}, {"每台通道数", "ed_MeterChCount", "1", none},
+        {"通道共用名称", "ed_ChName", "通道", 39},     {"设备IP地址", "ed_MeterIPAddr", "192.168.0.101", 15},
+        {"通讯端口", "ed_Port", "1000", 39},           {"下下限报警", "ed_ChannelLLA", "-50", 10},
+        {"下限报警", "ed_ChannelLA", "0", 10},         {"上限报警", "ed_ChannelHA", "500", 10},
+        {"上上限报警", "ed_ChannelHHA", "10000", 10},  {"通道单位", "ed_ChannelUnit", "℃", 19},
     };
     auto labelAbove = [&dialog](const QString& caption, const QWidget* control) {
         for (const QLabel* label : dialog.findChildren<QLabel*>())
             if (label->text() == caption)
                 return label->geometry().bottom() < control->geometry().top()
-                       && label->geometry().left() == control->geometry().left();
+                    && label->geometry().left() == control->geometry().left();
         return false;
     };
     for (const Edit& e : edits) {
@@ -161,7 +161,10 @@ struct AcceptedCase {
     std::vector<std::pair<int, std::int32_t>> colours;  // channel index, colour
 };
 
-void PrintTo(const AcceptedCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const AcceptedCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class AcceptedBatch : public BatchAdd, public testing::WithParamInterface<AcceptedCase> {};
 
@@ -207,14 +210,30 @@ TEST_P(AcceptedBatch, AppendsNumberedDevicesAndLoadsTheLast)
     EXPECT_EQ(station.widget<QGroupBox>("grupBox_MeterChannelInfo").title(), last + ":通道信息");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AcceptedBatch, testing::Values(
-    AcceptedCase{"numbered after three", 3, "2", "4", "1", "0", {1, 2}, 0,
-                 {{0, 0xFF0000}, {1, 0x0000FF}, {2, 0x00FF00}, {3, 0x008000}}},
-    AcceptedCase{"colours wrap after sixteen", 0, "1", "17", "1", "0", {1}, 0,
-                 {{4, 0xFFFFFF}, {7, 0xF0CAA6}, {14, 0x00A5FF}, {15, 0xC1B6FF}, {16, 0xFF0000}}},
-    AcceptedCase{"addresses wrap", 0, "3", "1", "255", "0", {255, 0, 1}, 0, {}},
-    AcceptedCase{"register cut to 16 bits", 0, "1", "1", "1", "70000", {1}, 4464, {}},
-    AcceptedCase{"a full table of full devices", 117, "3", "48", "1", "0", {1, 2, 3}, 0, {{47, 0xC1B6FF}}}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AcceptedBatch,
+    testing::Values(AcceptedCase{"numbered after three",
+                                 3,
+                                 "2",
+                                 "4",
+                                 "1",
+                                 "0",
+                                 {1, 2},
+                                 0,
+                                 {{0, 0xFF0000}, {1, 0x0000FF}, {2, 0x00FF00}, {3, 0x008000}}},
+                    AcceptedCase{"colours wrap after sixteen",
+                                 0,
+                                 "1",
+                                 "17",
+                                 "1",
+                                 "0",
+                                 {1},
+                                 0,
+                                 {{4, 0xFFFFFF}, {7, 0xF0CAA6}, {14, 0x00A5FF}, {15, 0xC1B6FF}, {16, 0xFF0000}}},
+                    AcceptedCase{"addresses wrap", 0, "3", "1", "255", "0", {255, 0, 1}, 0, {}},
+                    AcceptedCase{"register cut to 16 bits", 0, "1", "1", "1", "70000", {1}, 4464, {}},
+                    AcceptedCase{
+                        "a full table of full devices", 117, "3", "48", "1", "0", {1, 2, 3}, 0, {{47, 0xC1B6FF}}}),
     [](const testing::TestParamInfo<AcceptedCase>& info) { return "case" + std::to_string(info.index); });
 
 struct RefusedCase {
@@ -224,7 +243,10 @@ struct RefusedCase {
     const char* message;
 };
 
-void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const RefusedCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class RefusedBatch : public BatchAdd, public testing::WithParamInterface<RefusedCase> {};
 
@@ -245,20 +267,27 @@ const char* const TooManyChannels = "设备通道数不得大于48个, 请减少
 const char* const NoChannel = "每台设备至少要有1个通道!";
 const char* const NotANumber = "请正确输入数值!";
 
-INSTANTIATE_TEST_SUITE_P(Cases, RefusedBatch, testing::Values(
-    RefusedCase{"121 devices", 3, {{"ed_MeterAddCount", "118"}}, TooManyDevices},
-    RefusedCase{"a count that would wrap", 3, {{"ed_MeterAddCount", "2147483647"}}, TooManyDevices},
-    RefusedCase{"49 channels", 0, {{"ed_MeterChCount", "49"}}, TooManyChannels},
-    RefusedCase{"no channel", 0, {{"ed_MeterChCount", "0"}}, NoChannel},
-    RefusedCase{"fewer than none", 0, {{"ed_MeterChCount", "-3"}}, NoChannel},
-    RefusedCase{"a port that is no integer", 0, {{"ed_Port", "60x"}}, NotANumber},
-    RefusedCase{"a limit that is no number", 0, {{"ed_ChannelHA", "5OO"}}, NotANumber},
-    RefusedCase{"a bad number before too many devices", 0,
-                {{"ed_MeterAddCount", "500"}, {"ed_CommStartReg", ""}}, NotANumber},
-    RefusedCase{"too many devices before too many channels", 0,
-                {{"ed_MeterAddCount", "121"}, {"ed_MeterChCount", "49"}}, TooManyDevices},
-    RefusedCase{"too many devices before no channel", 0,
-                {{"ed_MeterAddCount", "121"}, {"ed_MeterChCount", "0"}}, TooManyDevices}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedBatch,
+    testing::Values(RefusedCase{"121 devices", 3, {{"ed_MeterAddCount", "118"}}, TooManyDevices},
+                    RefusedCase{"a count that would wrap", 3, {{"ed_MeterAddCount", "2147483647"}}, TooManyDevices},
+                    RefusedCase{"49 channels", 0, {{"ed_MeterChCount", "49"}}, TooManyChannels},
+                    RefusedCase{"no channel", 0, {{"ed_MeterChCount", "0"}}, NoChannel},
+                    RefusedCase{"fewer than none", 0, {{"ed_MeterChCount", "-3"}}, NoChannel},
+                    RefusedCase{"a port that is no integer", 0, {{"ed_Port", "60x"}}, NotANumber},
+                    RefusedCase{"a limit that is no number", 0, {{"ed_ChannelHA", "5OO"}}, NotANumber},
+                    RefusedCase{"a bad number before too many devices",
+                                0,
+                                {{"ed_MeterAddCount", "500"}, {"ed_CommStartReg", ""}},
+                                NotANumber},
+                    RefusedCase{"too many devices before too many channels",
+                                0,
+                                {{"ed_MeterAddCount", "121"}, {"ed_MeterChCount", "49"}},
+                                TooManyDevices},
+                    RefusedCase{"too many devices before no channel",
+                                0,
+                                {{"ed_MeterAddCount", "121"}, {"ed_MeterChCount", "0"}},
+                                TooManyDevices}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(BatchAdd, NoDeviceToAddStillLoadsTheLastRow)
@@ -417,4 +446,4 @@ TEST_F(BatchAdd, SavedDevicesAreWhatTheDialogAskedByteForByte)
     EXPECT_EQ(station.configFile(), file);
 }
 
-} // namespace
+}  // namespace

@@ -311,4 +311,4 @@ TEST(CurvesStartup, StoredColourAndRangeAreApplied)
     EXPECT_EQ(widget<QLineEdit>(form, "ed_CurvesMax")->text(), "250.5");
 }
 
-} // namespace
+}  // namespace

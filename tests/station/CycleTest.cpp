@@ -53,8 +53,8 @@ struct Ticks {
     In in;
     int repeat;
     std::optional<TColor> panel;  // after the last tick
-    bool windowShown;              // after the last tick
-    int sounds;                    // played during these ticks
+    bool windowShown;             // after the last tick
+    int sounds;                   // played during these ticks
 };
 
 struct CycleCase {
@@ -102,7 +102,8 @@ const std::optional<TColor> Any;
 INSTANTIATE_TEST_SUITE_P(
     States, AlarmCycle,
     testing::Values(
-        CycleCase{"DelayOfThree", "3",
+        CycleCase{"DelayOfThree",
+                  "3",
                   {{In::Quiet, 1, clLime, false, 0},
                    {In::Alarm, 1, clBlue, false, 0},
                    {In::Alarm, 1, clLime, false, 0},
@@ -112,32 +113,38 @@ INSTANTIATE_TEST_SUITE_P(
                    {In::Alarm, 2, clYellow, true, 0},
                    {In::Alarm, 1, clLime, true, 1},
                    {In::Quiet, 1, clLime, false, 0}}},
-        CycleCase{"DelayOfZero", "0",
+        CycleCase{"DelayOfZero",
+                  "0",
                   {{In::Quiet, 1, clLime, false, 0},
                    {In::Alarm, 1, clYellow, true, 1},
                    {In::Alarm, 3, clLime, true, 0},
                    {In::Alarm, 1, clYellow, true, 1}}},
-        CycleCase{"DefaultDelayOfTen", nullptr,
+        CycleCase{"DefaultDelayOfTen",
+                  nullptr,
                   {{In::Quiet, 1, clLime, false, 0}, {In::Alarm, 10, Any, false, 0}, {In::Alarm, 1, Any, true, 1}}},
-        CycleCase{"DelayThatIsNoNumberCountsAsNone", "3s",
+        CycleCase{"DelayThatIsNoNumberCountsAsNone",
+                  "3s",
                   {{In::Quiet, 1, clLime, false, 0}, {In::Alarm, 1, clYellow, true, 1}}},
-        CycleCase{"AlarmOnAnOfflineDeviceIsQuiet", "0",
-                  {{In::Quiet, 1, clLime, false, 0},
-                   {In::Alarm, 1, clYellow, true, 1},
-                   {In::Offline, 4, clLime, false, 0}}},
-        CycleCase{"SilenceWhileTheAlarmStays", "0",
+        CycleCase{
+            "AlarmOnAnOfflineDeviceIsQuiet",
+            "0",
+            {{In::Quiet, 1, clLime, false, 0}, {In::Alarm, 1, clYellow, true, 1}, {In::Offline, 4, clLime, false, 0}}},
+        CycleCase{"SilenceWhileTheAlarmStays",
+                  "0",
                   {{In::Quiet, 1, clLime, false, 0},
                    {In::Alarm, 1, clYellow, true, 1},
                    {In::Silence, 1, Any, false, 0},
                    {In::Alarm, 900, Any, false, 0},
                    {In::Alarm, 1, Any, true, 1}}},
-        CycleCase{"SilenceEndsWithAnAlarmFreeTick", "0",
+        CycleCase{"SilenceEndsWithAnAlarmFreeTick",
+                  "0",
                   {{In::Quiet, 1, clLime, false, 0},
                    {In::Alarm, 1, clYellow, true, 1},
                    {In::Silence, 1, Any, false, 0},
                    {In::Quiet, 1, clLime, false, 0},
                    {In::Alarm, 1, clYellow, true, 1}}},
-        CycleCase{"CloseBoxLosesTheSilenceRequest", "0",
+        CycleCase{"CloseBoxLosesTheSilenceRequest",
+                  "0",
                   {{In::Quiet, 1, clLime, false, 0},
                    {In::Alarm, 1, clYellow, true, 1},
                    {In::SilenceThenCloseBox, 1, Any, false, 0},
@@ -318,7 +325,8 @@ TEST_F(Station, FullDiskHoldsBackAlarmRowsAndRecordsOnlyUntilItTakesWritesAgain)
         tick();
     }
 
-    ASSERT_EQ(station.widget<StringGrid>("strgGrid_AlarmRecList").RowCount(), 2) << "the alarm opened during the outage";
+    ASSERT_EQ(station.widget<StringGrid>("strgGrid_AlarmRecList").RowCount(), 2)
+        << "the alarm opened during the outage";
     EXPECT_EQ(readFileBytes(periodFile("18日09时05分03秒.xls")), alarmGridBytes(station.window()));
     const std::string history = readFileBytes(periodFile("18日09时05分03秒.nx"));
     ASSERT_EQ(history.size(), HistoryHeaderSize + 4 * sizeof(float));

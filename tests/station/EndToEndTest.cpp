@@ -50,7 +50,8 @@ std::string utf8(const QString& text)
 // (register r of slave a holds 100 * a + r) unless a test moves them.
 MeterConfig simulatedDevice(const char* name, const char* (&channels)[2], int address, int decimals, int interval)
 {
-    MeterConfig m = namedDevice(QString::fromUtf8(name), {QString::fromUtf8(channels[0]), QString::fromUtf8(channels[1])});
+    MeterConfig m =
+        namedDevice(QString::fromUtf8(name), {QString::fromUtf8(channels[0]), QString::fromUtf8(channels[1])});
     m.MeterAddr = std::uint8_t(address);
     m.PreRecordTime = interval;
     copyToField(m.IPAddr, QStringLiteral("127.0.0.1"));
@@ -101,7 +102,9 @@ bool namedAfter(const std::string& path, TDateTime start, const char* extension)
 {
     for (int s = 0; s <= 2; ++s) {
         const TDateTime t = start + s / SecondsPerDay;
-        if (path == utf8(FormatDateTime("YY'年'MM'月'", t) + "/" + FormatDateTime("DD'日'HH'时'NN'分'SS'秒'", t)) + extension)
+        if (path
+            == utf8(FormatDateTime("YY'年'MM'月'", t) + "/" + FormatDateTime("DD'日'HH'时'NN'分'SS'秒'", t))
+                + extension)
             return true;
     }
     return false;
@@ -335,9 +338,9 @@ TEST_F(EndToEnd, StationTextsAnAlarmToTheGsmModule)
     config.addDevice(simulatedDevice("锅炉1", channels, 1, 1, 1)).Channels[1].ChannelHA = 10.05f;
     config.write(dir.path());
     constexpr int Delay = 3;
-    writeFileBytes(dir.file("Res/GSM_Alarm.ini"), "[GSM]\r\nEnable=1\r\nCOM=2\r\nDelay=" + std::to_string(Delay) +
-                                                      "\r\nText=" + gbk("温度超限") +
-                                                      "\r\n[PhoneList]\r\nNum1=13800000001\r\nNum2=139\r\n");
+    writeFileBytes(dir.file("Res/GSM_Alarm.ini"),
+                   "[GSM]\r\nEnable=1\r\nCOM=2\r\nDelay=" + std::to_string(Delay) + "\r\nText=" + gbk("温度超限")
+                       + "\r\n[PhoneList]\r\nNum1=13800000001\r\nNum2=139\r\n");
     {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         ChildProcess norvik({NORVIK_PATH});
@@ -405,9 +408,9 @@ TEST_P(StopSignal, EndsTheStationWhoseGsmModuleTakesNothing)
     config.addDevice(simulatedDevice("D1", channels, 1, 0, 1)).Channels[0].ChannelHA = 50;  // 101 is over it
     config.write(dir.path());
     constexpr int TextBytes = IniFile::MaxValueBytes;
-    writeFileBytes(dir.file("Res/GSM_Alarm.ini"), "[GSM]\r\nEnable=1\r\nCOM=2\r\nDelay=1\r\nText="
-                                                      + std::string(TextBytes, 'x')
-                                                      + "\r\n[PhoneList]\r\nNum1=13800000001\r\n");
+    writeFileBytes(dir.file("Res/GSM_Alarm.ini"),
+                   "[GSM]\r\nEnable=1\r\nCOM=2\r\nDelay=1\r\nText=" + std::string(TextBytes, 'x')
+                       + "\r\n[PhoneList]\r\nNum1=13800000001\r\n");
 
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ChildProcess norvik({NORVIK_PATH});

@@ -74,9 +74,9 @@ protected:
 
 TEST_F(MeterEditor, AddedDeviceHasOneChannelAndIsLoaded)
 {
-    const std::pair<const char*, const char*> typed[] = {
-        {"ed_MeterAddr", "7"}, {"ed_MeterPreRecordTime", "5"}, {"ed_CommStartReg", "100"},
-        {"ed_Port", "502"},    {"ed_MeterIPAddr", "10.0.0.9"}, {"ed_MeterName", "锅炉"}};
+    const std::pair<const char*, const char*> typed[] = {{"ed_MeterAddr", "7"},          {"ed_MeterPreRecordTime", "5"},
+                                                         {"ed_CommStartReg", "100"},     {"ed_Port", "502"},
+                                                         {"ed_MeterIPAddr", "10.0.0.9"}, {"ed_MeterName", "锅炉"}};
     for (const auto& [edit, text] : typed)
         station.type(edit, QString::fromUtf8(text));
     station.choose("cbo_MeterCommStyle", 1);
@@ -156,11 +156,9 @@ TEST_P(IntegerCut, IsStoredCutToItsFieldAndShownSo)
     EXPECT_EQ(station.text("ed_CommStartReg"), QString::number(c.storedRegister));
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, IntegerCut, testing::Values(
-    CutCase{"300", "70000", 44, 4464},
-    CutCase{"-1", "-1", 255, 65535},
-    CutCase{"255", "65535", 255, 65535},
-    CutCase{"$10", "0x20", 16, 32}));
+INSTANTIATE_TEST_SUITE_P(Values, IntegerCut,
+                         testing::Values(CutCase{"300", "70000", 44, 4464}, CutCase{"-1", "-1", 255, 65535},
+                                         CutCase{"255", "65535", 255, 65535}, CutCase{"$10", "0x20", 16, 32}));
 
 // Each number edit in storing order, with its message.
 struct RefusedField {
@@ -364,7 +362,8 @@ TEST_F(MeterEditor, TrailingRowsChangeNothingAndShowNothing)
     clickDevice(2);
     station.type("ed_MeterAddr", "99");
     station.type("ed_ChannelName", "x");
-    for (const char* button : {"btn_MeterDel", "btn_MeterModify", "btn_ChannelAdd", "btn_ChannelDel", "btn_ChannelModify"})
+    for (const char* button :
+         {"btn_MeterDel", "btn_MeterModify", "btn_ChannelAdd", "btn_ChannelDel", "btn_ChannelModify"})
         station.click(button);
     EXPECT_EQ(meterRows(), 3);
     EXPECT_TRUE(boxes.shown().empty());
@@ -596,4 +595,4 @@ TEST_F(MeterEditor, RunModeLoadsTheFirstDevice)
     EXPECT_EQ(station.widget<StringGrid>("strgGrid_MeterChannelList").Row(), 1);
 }
 
-} // namespace
+}  // namespace

@@ -45,9 +45,9 @@ protected:
     std::vector<QPushButton*> configButtons() const
     {
         std::vector<QPushButton*> buttons;
-        for (const char* name : {"btn_ModifyPassword", "btn_SignOut", "btn_MeterBatchAdd", "btn_MeterAdd", "btn_MeterDel",
-                                 "btn_MeterModify", "btn_MeterSave", "btn_ChannelAdd", "btn_ChannelDel", "btn_ChannelModify",
-                                 "btn_ChannelSave"})
+        for (const char* name : {"btn_ModifyPassword", "btn_SignOut", "btn_MeterBatchAdd", "btn_MeterAdd",
+                                 "btn_MeterDel", "btn_MeterModify", "btn_MeterSave", "btn_ChannelAdd", "btn_ChannelDel",
+                                 "btn_ChannelModify", "btn_ChannelSave"})
             buttons.push_back(&station.widget<QPushButton>(name));
         return buttons;
     }
@@ -273,4 +273,4 @@ TEST_F(RunModePolling, ThreadsRunInRunModeOnly)
     }));
 }
 
-} // namespace
+}  // namespace

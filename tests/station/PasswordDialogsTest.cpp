@@ -54,14 +54,11 @@ TEST_P(LoginDialog, AcceptsOnlyTheExactPassword)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Passwords, LoginDialog, testing::Values(
-    LoginCase{"418263", "418263", true},
-    LoginCase{"418263", "41826", false},
-    LoginCase{"418263", "", false},
-    LoginCase{"Secret", "secret", false},
-    LoginCase{"Secret", "Secret", true},
-    LoginCase{"", "", true},
-    LoginCase{"", "x", false}));
+INSTANTIATE_TEST_SUITE_P(Passwords, LoginDialog,
+                         testing::Values(LoginCase{"418263", "418263", true}, LoginCase{"418263", "41826", false},
+                                         LoginCase{"418263", "", false}, LoginCase{"Secret", "secret", false},
+                                         LoginCase{"Secret", "Secret", true}, LoginCase{"", "", true},
+                                         LoginCase{"", "x", false}));
 
 TEST(LoginDialogForm, RetriesAfterAWrongEntryAndCancelCloses)
 {
@@ -125,4 +122,4 @@ TEST(ModifyPwDialog, EditsTakeAtMostEightCharactersShownAsStars)
     }
 }
 
-} // namespace
+}  // namespace

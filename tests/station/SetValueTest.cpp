@@ -120,10 +120,10 @@ TEST_F(SetValue, WriteSendsTheTypedValueScaledAndTruncated)
         int received;  // the register's 16 bits
         const char* readBack;
     };
-    for (const Case& c : {Case{2, "12.345", 1234, "12.34"}, Case{3, "40000", 0x9C40, "-25536"},
-                          Case{1, "-12.5", 0xFF83, "-12.5"}, Case{2, "1.13", 113, "1.13"},
-                          Case{2, "-0.29", 0xFFE3, "-0.29"}, Case{1, "12.38", 123, "12.3"},
-                          Case{5, "0.0029", 29, "0.0029"}, Case{5, "-1.0009", 0xD8E7, "-1.0009"}}) {
+    for (const Case& c :
+         {Case{2, "12.345", 1234, "12.34"}, Case{3, "40000", 0x9C40, "-25536"}, Case{1, "-12.5", 0xFF83, "-12.5"},
+          Case{2, "1.13", 113, "1.13"}, Case{2, "-0.29", 0xFFE3, "-0.29"}, Case{1, "12.38", 123, "12.3"},
+          Case{5, "0.0029", 29, "0.0029"}, Case{5, "-1.0009", 0xD8E7, "-1.0009"}}) {
         SCOPED_TRACE(c.typed);
         clickDevice(c.row);
         station.type("edSV", c.typed);

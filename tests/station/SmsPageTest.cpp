@@ -34,9 +34,9 @@ constexpr int Com3 = 2;
 // an alarm begins.
 void writeSmsSettings(const StationDriver& station, int delay, const std::string& gbkText)
 {
-    station.writeBaseFile("Res/GSM_Alarm.ini", "[GSM]\r\nEnable=1\r\nCOM=" + std::to_string(Com3) + "\r\nDelay="
-                                                   + std::to_string(delay) + "\r\nText=" + gbkText
-                                                   + "\r\n[PhoneList]\r\nNum1=13800000001\r\nNum2=13800000002\r\n");
+    station.writeBaseFile("Res/GSM_Alarm.ini",
+                          "[GSM]\r\nEnable=1\r\nCOM=" + std::to_string(Com3) + "\r\nDelay=" + std::to_string(delay)
+                              + "\r\nText=" + gbkText + "\r\n[PhoneList]\r\nNum1=13800000001\r\nNum2=13800000002\r\n");
 }
 
 bool portOpens(int portIndex)
@@ -248,8 +248,10 @@ TEST_F(SmsSave, WritesEveryKeyInOrderAndTheNextStartReadsThemBack)
         const std::string number = row == 1 ? "13800000001" : row == 10 ? "13900000010" : "";
         phoneLines += "Name" + k + "=" + name + "\r\nNum" + k + "=" + number + "\r\n";
     }
-    EXPECT_EQ(iniFile(), "[GSM]\r\nEnable=1\r\nCOM=3\r\nPWR_ALARM=1\r\nPWR_CH=2\r\nDelay=7\r\nReload=15\r\nText="
-                             "\xCE\xC2\xB6\xC8\xB3\xAC\xCF\xDE\r\n[PhoneList]\r\n" + phoneLines);  // 温度超限
+    EXPECT_EQ(iniFile(),
+              "[GSM]\r\nEnable=1\r\nCOM=3\r\nPWR_ALARM=1\r\nPWR_CH=2\r\nDelay=7\r\nReload=15\r\nText="
+              "\xCE\xC2\xB6\xC8\xB3\xAC\xCF\xDE\r\n[PhoneList]\r\n"
+                  + phoneLines);  // 温度超限
 
     Tfm_MainForm next;
     EXPECT_TRUE(widget<QCheckBox>(next, "GSMcbAlarmEn")->isChecked());

@@ -133,8 +133,10 @@ TEST_F(Startup, TabsAndStatusBar)
     Tfm_MainForm& f = start();
 
     QTabWidget& tabs = *widget<QTabWidget>(f, "pgContr_MainForm");
-    const QWidget* pages[] = {widget<QWidget>(f, "tabSheet_MeterInfo"), widget<QWidget>(f, "tabSheet_GenervalView"), widget<QWidget>(f, "tabSheet_RealTimeCurves"),
-                              widget<QWidget>(f, "tabSheet_AlamRecord"), widget<QWidget>(f, "tabSheet_Flowchart"), widget<QWidget>(f, "tabSheet_HT_Ctrl")};
+    const QWidget* pages[] = {
+        widget<QWidget>(f, "tabSheet_MeterInfo"),      widget<QWidget>(f, "tabSheet_GenervalView"),
+        widget<QWidget>(f, "tabSheet_RealTimeCurves"), widget<QWidget>(f, "tabSheet_AlamRecord"),
+        widget<QWidget>(f, "tabSheet_Flowchart"),      widget<QWidget>(f, "tabSheet_HT_Ctrl")};
     const char* captions[] = {"设置", "概貌显示", "实时曲线", "报警记录", "工艺图", "温湿度控制"};
     const bool shown[] = {true, true, true, true, false, false};
     ASSERT_EQ(tabs.count(), 6);
@@ -177,9 +179,9 @@ TEST_F(Startup, PreparedDirectoryShowsWhatItsFilesHold)
 
     write("Res/MFPara.ini", "[mfpara]\r\nMfName=" + gbk("一号车间") + "\r\n");
     write("Res/GSM_Alarm.ini",
-          "[GSM]\r\nEnable=1\r\nCOM=3\r\nPWR_ALARM=1\r\nPWR_CH=2\r\nDelay=5\r\nReload=30\r\nText=" +
-              gbk("温度超限") + "\r\n[PhoneList]\r\nName1=" + gbk("张三") +
-              "\r\nNum1=13800000001\r\nName10=Li\r\nNum10=13900000010\r\n");
+          "[GSM]\r\nEnable=1\r\nCOM=3\r\nPWR_ALARM=1\r\nPWR_CH=2\r\nDelay=5\r\nReload=30\r\nText=" + gbk("温度超限")
+              + "\r\n[PhoneList]\r\nName1=" + gbk("张三")
+              + "\r\nNum1=13800000001\r\nName10=Li\r\nNum10=13900000010\r\n");
     QImage logo(238, 79, QImage::Format_RGB32);
     logo.fill(Qt::blue);
     ASSERT_TRUE(logo.save(QString::fromStdString(station.dir().file("DCS_LOGO.BMP")), "BMP"));
@@ -288,7 +290,10 @@ struct FlowChartCase {
     bool loaded;
 };
 
-void PrintTo(const FlowChartCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FlowChartCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FlowChart : public Startup, public testing::WithParamInterface<FlowChartCase> {};
 
@@ -319,16 +324,18 @@ TEST_P(FlowChart, PictureIsLoadedOnlyWhenEnabledAndReadable)
     EXPECT_TRUE(station.timer().isActive()) << "start-up goes on to run mode";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FlowChart, testing::Values(
-    FlowChartCase{"NoIniFile", nullptr, "FlowChart1.jpg", "JPG", false},
-    FlowChartCase{"PointNumZero", "[PICTURE]\r\nPointNum=0\r\n", "FlowChart1.jpg", "JPG", false},
-    FlowChartCase{"PointNumNegative", "[PICTURE]\r\nPointNum=-1\r\nFileName=FlowChart1.jpg\r\n",
-                  "FlowChart1.jpg", "JPG", false},
-    FlowChartCase{"DefaultFileName", "[PICTURE]\r\nPointNum=1\r\n", "FlowChart1.jpg", "JPG", true},
-    FlowChartCase{"JpegExtension", "[picture]\r\npointnum=3\r\nfilename=plant.jpeg\r\n", "plant.jpeg", "JPG", true},
-    FlowChartCase{"OtherFormatByQt", "[PICTURE]\r\nPointNum=1\r\nFileName=plant.bmp\r\n", "plant.bmp", "BMP", true},
-    FlowChartCase{"MissingFile", "[PICTURE]\r\nPointNum=1\r\nFileName=gone.jpg\r\n", nullptr, nullptr, false},
-    FlowChartCase{"BrokenJpeg", "[PICTURE]\r\nPointNum=1\r\n", "FlowChart1.jpg", nullptr, false}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FlowChart,
+    testing::Values(
+        FlowChartCase{"NoIniFile", nullptr, "FlowChart1.jpg", "JPG", false},
+        FlowChartCase{"PointNumZero", "[PICTURE]\r\nPointNum=0\r\n", "FlowChart1.jpg", "JPG", false},
+        FlowChartCase{"PointNumNegative", "[PICTURE]\r\nPointNum=-1\r\nFileName=FlowChart1.jpg\r\n", "FlowChart1.jpg",
+                      "JPG", false},
+        FlowChartCase{"DefaultFileName", "[PICTURE]\r\nPointNum=1\r\n", "FlowChart1.jpg", "JPG", true},
+        FlowChartCase{"JpegExtension", "[picture]\r\npointnum=3\r\nfilename=plant.jpeg\r\n", "plant.jpeg", "JPG", true},
+        FlowChartCase{"OtherFormatByQt", "[PICTURE]\r\nPointNum=1\r\nFileName=plant.bmp\r\n", "plant.bmp", "BMP", true},
+        FlowChartCase{"MissingFile", "[PICTURE]\r\nPointNum=1\r\nFileName=gone.jpg\r\n", nullptr, nullptr, false},
+        FlowChartCase{"BrokenJpeg", "[PICTURE]\r\nPointNum=1\r\n", "FlowChart1.jpg", nullptr, false}),
     [](const testing::TestParamInfo<FlowChartCase>& info) { return info.param.name; });
 
 TEST_F(Startup, PicturesDeclaringMoreThan64MegapixelsStayEmpty)
@@ -359,7 +366,10 @@ struct FifoCase {
     void (*says)(StationFifo&);
 };
 
-void PrintTo(const FifoCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const FifoCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
 
 class StationFifo : public Station, public testing::WithParamInterface<FifoCase> {
 public:
@@ -554,4 +564,4 @@ TEST_F(Startup, ClosingAsksNothingAndSavesNothing)
     EXPECT_FALSE(std::filesystem::exists(station.dir().file("Res/GSM_Alarm.ini")));
 }
 
-} // namespace
+}  // namespace

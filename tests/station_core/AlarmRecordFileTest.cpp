@@ -25,13 +25,15 @@ std::string row(std::initializer_list<std::pair<std::size_t, std::string>> parts
     return bytes;
 }
 
-const std::string HeadingBytes = row({{0, Headings[0] + "\t"}, {40, Headings[1] + "\t"},
-                                      {80, Headings[2] + "\t"}, {90, Headings[3] + "\t"},
+const std::string HeadingBytes = row({{0, Headings[0] + "\t"},
+                                      {40, Headings[1] + "\t"},
+                                      {80, Headings[2] + "\t"},
+                                      {90, Headings[3] + "\t"},
                                       {120, Headings[4] + "\n"}});
-const std::string OpenLaBytes = row({{0, "D1\t"}, {40, "CH1\t"}, {80, "LA\t"},
-                                     {90, "18-10-18 09:05:04\t"}, {120, "\n"}});
-const std::string ClosedLaBytes = row({{0, "D1\t"}, {40, "CH1\t"}, {80, "LA\t"},
-                                       {90, "18-10-18 09:05:04\t"}, {120, "18-10-18 09:06:10\n"}});
+const std::string OpenLaBytes =
+    row({{0, "D1\t"}, {40, "CH1\t"}, {80, "LA\t"}, {90, "18-10-18 09:05:04\t"}, {120, "\n"}});
+const std::string ClosedLaBytes =
+    row({{0, "D1\t"}, {40, "CH1\t"}, {80, "LA\t"}, {90, "18-10-18 09:05:04\t"}, {120, "18-10-18 09:06:10\n"}});
 
 class AlarmRecordFileTest : public ::testing::Test {
 protected:
@@ -78,7 +80,8 @@ TEST_F(AlarmRecordFileTest, HeadingCutShortByAFullDiskNeverShowsUnderItsName)
         FullDisk disk(room);
         period.create(path);
         period.writeRow(0, Headings);
-        EXPECT_TRUE(std::filesystem::is_empty(dir.path().toStdString())) << "neither the file nor its unfinished heading";
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path().toStdString()))
+            << "neither the file nor its unfinished heading";
         disk.free();
         period.writeMissedRows();
         EXPECT_EQ(readFileBytes(path), HeadingBytes);
@@ -102,8 +105,9 @@ TEST(AlarmRecordRow, TextsAreCutSoTheirSeparatorStaysInTheirField)
     const AlarmRecordRow r = makeAlarmRecordRow(
         {std::string(45, 'D'), std::string(40, 'C'), std::string(12, 'T'), std::string(30, 'S'), std::string(31, 'E')});
     const std::string bytes(reinterpret_cast<const char*>(&r), sizeof r);
-    EXPECT_EQ(bytes, std::string(39, 'D') + "\t" + std::string(39, 'C') + "\t" + std::string(9, 'T') + "\t"
-                         + std::string(29, 'S') + "\t" + std::string(29, 'E') + "\n");
+    EXPECT_EQ(bytes,
+              std::string(39, 'D') + "\t" + std::string(39, 'C') + "\t" + std::string(9, 'T') + "\t"
+                  + std::string(29, 'S') + "\t" + std::string(29, 'E') + "\n");
 }
 
 TEST_F(AlarmRecordFileTest, RowsTheFileMissedAreWrittenWithTheNextRow)

@@ -57,13 +57,15 @@ INSTANTIATE_TEST_SUITE_P(
         ScheduleCase{"DelayOfThree", 3, {{'q', 1, '.'}, {'a', 3, '-'}, {'a', 1, 'S'}, {'a', 3, 'b'}, {'a', 1, 'S'}}},
         ScheduleCase{"DelayOfZero", 0, {{'q', 1, '.'}, {'a', 1, 'S'}, {'a', 3, 'b'}, {'a', 1, 'S'}}},
         ScheduleCase{"NegativeDelayIsNone", -2, {{'q', 1, '.'}, {'a', 1, 'S'}}},
-        ScheduleCase{"SilenceHoldsOffFor900Ticks", 0,
+        ScheduleCase{"SilenceHoldsOffFor900Ticks",
+                     0,
                      {{'q', 1, '.'}, {'a', 1, 'S'}, {'a', 1, 'b'}, {'s', 1, 'X'}, {'a', 900, 'b'}, {'a', 1, 'S'}}},
         ScheduleCase{"SilenceInASoundingTick", 0, {{'q', 1, '.'}, {'s', 1, 'Y'}, {'a', 900, 'b'}, {'a', 1, 'S'}}},
         ScheduleCase{"SilenceWaitsForTheDelay", 1, {{'q', 1, '.'}, {'s', 1, '-'}, {'s', 1, 'Y'}}},
-        ScheduleCase{"TickWithoutAlarmEndsTheSilence", 2,
-                     {{'q', 1, '.'}, {'a', 2, '-'}, {'a', 1, 'S'}, {'s', 1, 'X'}, {'q', 1, '.'}, {'a', 2, '-'},
-                      {'a', 1, 'S'}}}),
+        ScheduleCase{
+            "TickWithoutAlarmEndsTheSilence",
+            2,
+            {{'q', 1, '.'}, {'a', 2, '-'}, {'a', 1, 'S'}, {'s', 1, 'X'}, {'q', 1, '.'}, {'a', 2, '-'}, {'a', 1, 'S'}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A new delay setting leaves a delay that already counts alone.

@@ -314,4 +314,4 @@ TEST_F(ConfigFileTest, SaveFailsOnceTheFileIsGone)
     EXPECT_FALSE(QFile::exists(path));
 }
 
-} // namespace
+}  // namespace

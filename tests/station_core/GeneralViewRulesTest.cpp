@@ -32,14 +32,10 @@ TEST(GeneralViewColour, BlinksFromGreenToTheAlarmColourAndBack)
         std::uint8_t bits;
         TColor after;
     } cases[] = {
-        {clLime, 3, AlarmBitHH, clBlue},
-        {clLime, 1, AlarmBitL, clBlue},
-        {clLime, 0, AlarmBitH, clRed},
-        {clLime, -2, AlarmBitLL | AlarmBitHH, clRed},
-        {clLime, 0, AlarmBitL, clYellow},
-        {clLime, 0, AlarmBitLL | AlarmBitL, clYellow},
-        {clRed, 0, AlarmBitH, clLime},
-        {clYellow, 0, AlarmBitL, clLime},
+        {clLime, 3, AlarmBitHH, clBlue},  {clLime, 1, AlarmBitL, clBlue},
+        {clLime, 0, AlarmBitH, clRed},    {clLime, -2, AlarmBitLL | AlarmBitHH, clRed},
+        {clLime, 0, AlarmBitL, clYellow}, {clLime, 0, AlarmBitLL | AlarmBitL, clYellow},
+        {clRed, 0, AlarmBitH, clLime},    {clYellow, 0, AlarmBitL, clLime},
         {clBlue, 2, AlarmBitL, clLime},
     };
     for (const auto& c : cases)

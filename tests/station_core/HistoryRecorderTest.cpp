@@ -20,9 +20,10 @@
 
 namespace {
 
-const char Boiler1[] = "\xb9\xf8\xc2\xaf" "1";       // 锅炉1 in GBK
-const char Temperature[] = "\xce\xc2\xb6\xc8";       // 温度
-const char Pressure[] = "\xd1\xb9\xc1\xa6";          // 压力
+const char Boiler1[] = "\xb9\xf8\xc2\xaf"
+                       "1";                     // 锅炉1 in GBK
+const char Temperature[] = "\xce\xc2\xb6\xc8";  // 温度
+const char Pressure[] = "\xd1\xb9\xc1\xa6";     // 压力
 
 struct Devices {
     MeterRecord meters[MaxMeters];
@@ -94,8 +95,7 @@ std::map<std::string, std::uintmax_t> entriesOf(const std::string& folder)
 // is killed, at the latest as the object ends.
 class FileMaker {
 public:
-    FileMaker(const std::string& folder, const std::string& prefix, const HistoryFileHeader& header)
-        : pid_(::fork())
+    FileMaker(const std::string& folder, const std::string& prefix, const HistoryFileHeader& header) : pid_(::fork())
     {
         if (pid_ != 0)
             return;
@@ -151,15 +151,15 @@ TEST_F(HistoryFileTest, HeaderNamesEveryChannelInGlobalOrderThenZeros)
     auto h = makeHistoryHeader(43391.378506944, 5, devices.meters, devices.count);
     ASSERT_TRUE(writeHistoryHeader(path, *h));
 
-    const std::string expected = header(43391.378506944, 5,
-        {std::string(Boiler1) + Temperature, std::string(Boiler1) + Pressure, "D2CH1"});
+    const std::string expected =
+        header(43391.378506944, 5, {std::string(Boiler1) + Temperature, std::string(Boiler1) + Pressure, "D2CH1"});
     EXPECT_EQ(readFileBytes(path), expected);
 }
 
 TEST_F(HistoryFileTest, OverlongNamesAreCutToLeaveTheirNul)
 {
     MeterRecord& m = devices.add("", {""});
-    std::memset(m.MeterName, 'M', sizeof m.MeterName);                      // no NUL at all
+    std::memset(m.MeterName, 'M', sizeof m.MeterName);  // no NUL at all
     std::memset(m.Channels[0].ChannelName, 'C', sizeof m.Channels[0].ChannelName);
 
     auto h = makeHistoryHeader(0, 1, devices.meters, devices.count);
@@ -296,7 +296,10 @@ struct EarlierFileCase {
     std::size_t headerBytes;            // as much of it as the file holds
 };
 
-void PrintTo(const EarlierFileCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EarlierFileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class EarlierFileTest : public HistoryFileTest, public ::testing::WithParamInterface<EarlierFileCase> {};
 
@@ -306,8 +309,9 @@ TEST_P(EarlierFileTest, FileAlreadyUnderTheNameIsReplaced)
     devices.add("D1", {"A"});
     const double start = 43391.0;
     // More records than the new period writes, so none may outlast it.
-    writeFileBytes(path, header(start - 0.5 / SecondsPerDay, 1, c.channels).substr(0, c.headerBytes)
-                             + (c.headerBytes == HistoryHeaderSize ? floats({7, 7, 7, 7, 7}) : ""));
+    writeFileBytes(path,
+                   header(start - 0.5 / SecondsPerDay, 1, c.channels).substr(0, c.headerBytes)
+                       + (c.headerBytes == HistoryHeaderSize ? floats({7, 7, 7, 7, 7}) : ""));
 
     HistoryRecorder recorder;
     recorder.start(dir.path().toStdString(), path, makeHistoryHeader(start, 1, devices.meters, devices.count));
@@ -320,12 +324,11 @@ TEST_P(EarlierFileTest, FileAlreadyUnderTheNameIsReplaced)
     EXPECT_EQ(readFileBytes(path), header(start, 1, {"D1A"}) + floats({1, 2, 3}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EarlierFileTest,
-    ::testing::Values(EarlierFileCase{"SameChannels", {"D1A"}, HistoryHeaderSize},
-                      EarlierFileCase{"OtherChannels", {"D1A", "D1B"}, HistoryHeaderSize},
-                      EarlierFileCase{"HeaderCutShort", {"D1A"}, 262144}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, EarlierFileTest,
+                         ::testing::Values(EarlierFileCase{"SameChannels", {"D1A"}, HistoryHeaderSize},
+                                           EarlierFileCase{"OtherChannels", {"D1A", "D1B"}, HistoryHeaderSize},
+                                           EarlierFileCase{"HeaderCutShort", {"D1A"}, 262144}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HistoryFileTest, RecordsTakenWhileTheDiskIsFullKeepTheirTimes)
 {
@@ -470,17 +473,14 @@ std::vector<double> ticks(int from, int to, std::vector<double> before = {})
 INSTANTIATE_TEST_SUITE_P(
     Cases, HistoryTimingTest,
     ::testing::Values(
-        TimingCase{"EveryTick", 1, ticks(1, 3), {1, 2, 3}},
-        TimingCase{"NotAtTheStartItself", 1, {0, 1}, {2}},
+        TimingCase{"EveryTick", 1, ticks(1, 3), {1, 2, 3}}, TimingCase{"NotAtTheStartItself", 1, {0, 1}, {2}},
         TimingCase{"EveryTenthTick", 10, ticks(1, 25), {1, 10, 20}},
         // The six records due at 10..60 during the stall come one per tick
         // after it, then the one due at 70, then one every ten ticks.
-        TimingCase{"StallOfSixtySeconds", 10, ticks(65, 82, ticks(1, 5)),
-                   {1, 6, 7, 8, 9, 10, 11, 12, 21}},
+        TimingCase{"StallOfSixtySeconds", 10, ticks(65, 82, ticks(1, 5)), {1, 6, 7, 8, 9, 10, 11, 12, 21}},
         TimingCase{"ClockSetBack", 5, {1.5, 2.5, -100, -50, 4.5, 5.5}, {1, 6}},
         TimingCase{"ClockSetForward", 5, ticks(30, 37, {1.5}), {1, 2, 3, 4, 5, 6, 7, 8}},
-        TimingCase{"IntervalZero", 0, ticks(1, 20), {}},
-        TimingCase{"NegativeInterval", -5, ticks(1, 20), {}}),
+        TimingCase{"IntervalZero", 0, ticks(1, 20), {}}, TimingCase{"NegativeInterval", -5, ticks(1, 20), {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -14,7 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char Boiler1[] = "\xb9\xf8\xc2\xaf" "1";  // 锅炉1 in GBK
+const char Boiler1[] = "\xb9\xf8\xc2\xaf"
+                       "1";                     // 锅炉1 in GBK
 const char TimeHeading[] = "\xca\xb1\xbc\xe4";  // 时间
 
 MeterRecord boiler(std::vector<float> values, bool online = true)
@@ -61,9 +62,11 @@ TEST_F(MeterLogTest, FirstLineOfTheHalfDayCreatesTheFileWithItsHeading)
     log(online, t);
     log(boiler({1.5f, 2.0f, -0.3f}, false), t + 1 / SecondsPerDay);
     EXPECT_TRUE(logs.upToDate());
-    EXPECT_EQ(readFileBytes(path), std::string(TimeHeading) + "\tA\tB\tC\t\n"
-                                       "  09:05:04\t1.5\t2\t-0.3\t\n"
-                                       "  09:05:05\tERR\tERR\tERR\t\n");
+    EXPECT_EQ(readFileBytes(path),
+              std::string(TimeHeading)
+                  + "\tA\tB\tC\t\n"
+                    "  09:05:04\t1.5\t2\t-0.3\t\n"
+                    "  09:05:05\tERR\tERR\tERR\t\n");
 }
 
 TEST_F(MeterLogTest, NoonAndMidnightStartNewHalfDayFiles)
@@ -101,11 +104,7 @@ TEST(MeterLogPath, DeviceNamesStayInsideTheHalfDayFolder)
         QString name;
         std::string filePart;
     } cases[] = {
-        {"锅炉1", "锅炉1"},
-        {"../../etc/x", "______etc_x"},
-        {"a\\b", "a_b"},
-        {"tab\there\n", "tab_here_"},
-        {"..", "__"},
+        {"锅炉1", "锅炉1"}, {"../../etc/x", "______etc_x"}, {"a\\b", "a_b"}, {"tab\there\n", "tab_here_"}, {"..", "__"},
         {"", ""},
     };
     for (const auto& c : cases)

@@ -44,11 +44,11 @@ protected:
     // Seconds of alarm, one call each, counted on from the last.
     void alarmFor(int seconds)
     {
-        const SmsChannels channels{meters.get(), meterCount, [this](int g) {
-                                       const auto it = texts.find(g);
-                                       return it != texts.end() ? it->second
-                                                                : SmsChannelTexts{QStringLiteral("C%1").arg(g), "1", ""};
-                                   }};
+        const SmsChannels channels{
+            meters.get(), meterCount, [this](int g) {
+                const auto it = texts.find(g);
+                return it != texts.end() ? it->second : SmsChannelTexts{QStringLiteral("C%1").arg(g), "1", ""};
+            }};
         const SmsDeliver deliver = [this](int port, const QByteArray& text) {
             if (portOpens)
                 sent.push_back({second, port, text});
@@ -170,7 +170,8 @@ TEST_F(SmsSchedule, MessageBytes)
 
     // 温度超限 CR LF 请处理, 锅炉1--温度 and ℃ in GBK.
     const QByteArray header("8613800000001:\xCE\xC2\xB6\xC8\xB3\xAC\xCF\xDE\r\n\xC7\xEB\xB4\xA6\xC0\xED\n");
-    const QByteArray lines("\xB9\xF8\xC2\xAF" "1--\xCE\xC2\xB6\xC8\t95.5\xA1\xE6\nD2--X\tERRkPa\n");
+    const QByteArray lines("\xB9\xF8\xC2\xAF"
+                           "1--\xCE\xC2\xB6\xC8\t95.5\xA1\xE6\nD2--X\tERRkPa\n");
     const QByteArray powerLine("\xCF\xB5\xCD\xB3\xB6\xCF\xB5\xE7!!\n");
 
     alarmFor(1);
@@ -191,9 +192,9 @@ TEST_F(SmsSchedule, PowerLineWatchesTheNthChannelInGlobalOrder)
         bool line;
     };
     const Case cases[] = {
-        {"1", true, true},   {"3", true, true},   // channel 0 of the second device
-        {"2", true, false},  {"4", true, false},  // not in alarm; past the last channel
-        {"0", true, false},  {"x", true, false}, {"1", false, false},
+        {"1", true, true},  {"3", true, true},   // channel 0 of the second device
+        {"2", true, false}, {"4", true, false},  // not in alarm; past the last channel
+        {"0", true, false}, {"x", true, false}, {"1", false, false},
     };
     page.phoneNumbers[0] = "13800000001";
     addOnlineDevice(2).AlarmLLA[0] = 1;
@@ -285,8 +286,8 @@ TEST_F(SmsSchedule, LineTooLongForAnyMessageIsCutAndTheRowsGoOn)
         alarmFor(60);
         ASSERT_EQ(sentSeconds(), (std::vector<int>{1, 21})) << "each row once, then the pass ends";
         for (int row = 0; row < 2; ++row)
-            EXPECT_EQ(sent[row].text, "86" + toGbk(page.phoneNumbers[row]) + ":" + toGbk(c.alarmText) + "\n" +
-                                          c.channelPart + "\r\n");
+            EXPECT_EQ(sent[row].text,
+                      "86" + toGbk(page.phoneNumbers[row]) + ":" + toGbk(c.alarmText) + "\n" + c.channelPart + "\r\n");
     }
 }
 

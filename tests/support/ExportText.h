@@ -29,7 +29,8 @@ inline std::string expectedExport(const HistoryFileSpec& spec, const std::vector
             text += toGbk(channelName(j)).toStdString() + '\t';
     text += "\r\n";
     for (const ExportLine& line : lines) {
-        text += FormatDateTime(QStringLiteral("YY-MM-DD HH:NN:SS"), secondsAfter(spec, line.stampSeconds)).toStdString();
+        text +=
+            FormatDateTime(QStringLiteral("YY-MM-DD HH:NN:SS"), secondsAfter(spec, line.stampSeconds)).toStdString();
         text += '\t';
         for (int j = 0; j < channels; ++j)
             if (shown[j])

@@ -5,7 +5,7 @@
 FullDisk::FullDisk(off_t room)
 {
     // A write past the limit raises SIGXFSZ, which would end the process.
-    struct sigaction ignore{};
+    struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     if (::getrlimit(RLIMIT_FSIZE, &saved_) != 0 || ::sigaction(SIGXFSZ, &ignore, &savedSignal_) != 0)
         throw std::runtime_error("cannot limit file sizes");

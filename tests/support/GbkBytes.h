@@ -6,4 +6,7 @@
 
 #include "platform/Gbk.h"
 
-inline std::string gbk(const char* utf8) { return toGbk(QString::fromUtf8(utf8)).toStdString(); }
+inline std::string gbk(const char* utf8)
+{
+    return toGbk(QString::fromUtf8(utf8)).toStdString();
+}

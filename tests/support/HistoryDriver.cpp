@@ -38,7 +38,7 @@ std::vector<QString> exportHeading(const std::string& text)
     return names;
 }
 
-} // namespace
+}  // namespace
 
 HistoryDriver::HistoryDriver()
 {
@@ -170,8 +170,7 @@ void sendMouseMove(QWidget& widget, const QPoint& at)
     if (!target)
         throw std::logic_error("no part of " + widget.objectName().toStdString() + " at that point");
     const QPoint local = target->mapFrom(&widget, at);
-    QMouseEvent move(QEvent::MouseMove, local, target->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, local, target->mapToGlobal(local), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(target, &move);
 }
 

@@ -27,7 +27,7 @@ struct HistoryFileSpec {
     std::int32_t interval = 60;
     std::int32_t channels = 4;
     std::int64_t records = 3;
-    std::size_t trailingBytes = 0;  // a record cut short at the end
+    std::size_t trailingBytes = 0;      // a record cut short at the end
     std::int64_t unwrittenRecords = 0;  // the first ones, left a hole that reads as zeros
     float (*value)(std::int64_t k, int j) = recordValue;
 };

@@ -50,13 +50,13 @@ QByteArray rleBmpDeclaring(int width, int height)
     append<quint32>(bytes, infoSize);
     append<qint32>(bytes, width);
     append<qint32>(bytes, height);
-    append<quint16>(bytes, 1);   // planes
-    append<quint16>(bytes, 8);   // bits per pixel
-    append<quint32>(bytes, 1);   // BI_RLE8
+    append<quint16>(bytes, 1);  // planes
+    append<quint16>(bytes, 8);  // bits per pixel
+    append<quint32>(bytes, 1);  // BI_RLE8
     append<quint32>(bytes, quint32(data.size()));
     append<qint32>(bytes, 2835);
     append<qint32>(bytes, 2835);
-    append<quint32>(bytes, 2);   // colours used
+    append<quint32>(bytes, 2);  // colours used
     append<quint32>(bytes, 0);
     append<quint32>(bytes, 0x00000000);  // black
     append<quint32>(bytes, 0x00FFFFFF);  // white

@@ -143,7 +143,10 @@ public:
 
     std::string configFile() const { return readFileBytes(dir_.file("Config.dat")); }
     // The stored part of slot k of Config.dat, as the file holds it.
-    MeterConfig savedDevice(int slot) const { return storedAt<MeterConfig>(configFile(), ConfigFile::slotOffset(slot)); }
+    MeterConfig savedDevice(int slot) const
+    {
+        return storedAt<MeterConfig>(configFile(), ConfigFile::slotOffset(slot));
+    }
     std::int32_t savedMeterCount() const { return storedAt<std::int32_t>(configFile(), ConfigFile::MeterCountOffset); }
     // The baud index saved for COM port + 1.
     std::int32_t savedPortBaud(int port) const

@@ -17,21 +17,25 @@ const std::vector<DemoLine> DemoLines = {
 };
 
 const std::vector<DemoDevice> DemoDevices = {
-    {"锅炉1", "COM1", 1, 0, 1,
+    {"锅炉1",
+     "COM1",
+     1,
+     0,
+     1,
      {{"炉膛温度", "℃", 1, 85.0, 60, 70, 92, 94},
       {"蒸汽压力", "MPa", 2, 1.25, 0.8f, 0.9f, 1.6f, 1.8f},
       {"汽包水位", "mm", 0, 50, 20, 30, 70, 80},
       {"烟气含氧量", "%", 1, 4.5, 2, 3, 6, 7}}},
-    {"循环泵2", "COM1", 2, 4, 5,
+    {"循环泵2",
+     "COM1",
+     2,
+     4,
+     5,
      {{"出口温度", "℃", 1, 65.0, 40, 50, 80, 90},
       {"电机电流", "A", 1, 32.6, 10, 20, 45, 50},
       {"出口压力", "MPa", 2, 0.62, 0.5f, 0.57f, 0.8f, 0.9f}}},
-    {"引风机3", "COM2", 3, 0, 10,
-     {{"风压", "kPa", 2, 3.2, 1, 2, 5, 6},
-      {"轴承温度", "℃", 1, 56.0, 20, 30, 75, 85}}},
-    {"水箱4", "TCP", 4, 0, 30,
-     {{"液位", "cm", 1, 72.5, 40, 50, 85, 90},
-      {"水温", "℃", 1, 38.4, 10, 20, 60, 70}}},
+    {"引风机3", "COM2", 3, 0, 10, {{"风压", "kPa", 2, 3.2, 1, 2, 5, 6}, {"轴承温度", "℃", 1, 56.0, 20, 30, 75, 85}}},
+    {"水箱4", "TCP", 4, 0, 30, {{"液位", "cm", 1, 72.5, 40, 50, 85, 90}, {"水温", "℃", 1, 38.4, 10, 20, 60, 70}}},
 };
 
 namespace {
@@ -129,7 +133,7 @@ std::vector<std::string> devsimOptions(const std::string& name)
         }
     }
     std::vector<std::string> options = {"--address", commaList(addresses), "--values", commaList(registers),
-                                        "--swing", line->swing};
+                                        "--swing",   line->swing};
     if (line->silentCycle)
         options.insert(options.end(), {"--silent-cycle", line->silentCycle});
     return options;

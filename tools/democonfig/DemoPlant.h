@@ -30,8 +30,8 @@ struct DemoLine {
     const char* name;
     int comPort;  // 0 = COM1; -1 = Ethernet
     int baudIndex;
-    const char* swing;         // devsim --swing
-    const char* silentCycle;   // devsim --silent-cycle, or nullptr
+    const char* swing;        // devsim --swing
+    const char* silentCycle;  // devsim --silent-cycle, or nullptr
 };
 
 extern const std::vector<DemoLine> DemoLines;

@@ -101,7 +101,8 @@ int GsmModule::pollTimeoutMs() const
 {
     if (message_.empty())
         return 100;
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(lastByte_ + MessageGap - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(lastByte_ + MessageGap - std::chrono::steady_clock::now());
     return int(std::clamp<long long>(left.count(), 0, 100));
 }
 

@@ -8,8 +8,8 @@
 #include "SlaveModel.h"
 
 struct Options {
-    std::string ptyLink;        // serve on a pseudo-terminal linked here
-    std::optional<int> tcpPort; // or on this loopback port (0 = any free one)
+    std::string ptyLink;         // serve on a pseudo-terminal linked here
+    std::optional<int> tcpPort;  // or on this loopback port (0 = any free one)
     std::set<std::uint8_t> addresses{1};
     std::vector<std::uint16_t> values;
     Fault fault = Fault::None;
@@ -18,10 +18,10 @@ struct Options {
     unsigned busyWrites = 0;
     unsigned swingPercent = 0;
     unsigned swingPeriodS = 60;
-    unsigned answerS = 0;   // silent cycle: seconds answering,
-    unsigned silentS = 0;   // then seconds silent (0: never)
-    bool gsm = false;       // a GSM module instead of the slaves
-    std::string rawPath;    // the GSM module's received bytes go here
+    unsigned answerS = 0;  // silent cycle: seconds answering,
+    unsigned silentS = 0;  // then seconds silent (0: never)
+    bool gsm = false;      // a GSM module instead of the slaves
+    std::string rawPath;   // the GSM module's received bytes go here
     bool help = false;
 };
 

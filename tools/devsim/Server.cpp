@@ -25,8 +25,8 @@ constexpr auto FrameGap = std::chrono::milliseconds(50);
 std::string describe(const Frame& request)
 {
     std::ostringstream text;
-    text << "request " << int(request[0]) << ' ' << int(request[1]) << ' '
-         << (request[2] << 8 | request[3]) << ' ' << (request[4] << 8 | request[5]);
+    text << "request " << int(request[0]) << ' ' << int(request[1]) << ' ' << (request[2] << 8 | request[3]) << ' '
+         << (request[4] << 8 | request[5]);
     return text.str();
 }
 

@@ -41,7 +41,7 @@ bool openLinkedPty(const std::string& link, LinkedPty& pty)
 
 void installStopHandlers()
 {
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = onStopSignal;  // no SA_RESTART: poll() wakes up
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);

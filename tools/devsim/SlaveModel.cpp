@@ -17,10 +17,16 @@ constexpr std::uint8_t DeviceBusy = 6;
 constexpr std::uint16_t MaxReadCount = 125;
 
 const std::pair<Fault, const char*> faultNames[] = {
-    {Fault::None, "none"},       {Fault::Silent, "silent"},       {Fault::BadCrc, "bad-crc"},
-    {Fault::Short, "short"},     {Fault::Exception, "exception"}, {Fault::Delay, "delay"},
-    {Fault::OtherAddress, "other-address"}, {Fault::OtherFunction, "other-function"},
-    {Fault::BadCount, "bad-count"},         {Fault::LateWrite, "late-write"},
+    {Fault::None, "none"},
+    {Fault::Silent, "silent"},
+    {Fault::BadCrc, "bad-crc"},
+    {Fault::Short, "short"},
+    {Fault::Exception, "exception"},
+    {Fault::Delay, "delay"},
+    {Fault::OtherAddress, "other-address"},
+    {Fault::OtherFunction, "other-function"},
+    {Fault::BadCount, "bad-count"},
+    {Fault::LateWrite, "late-write"},
 };
 
 constexpr std::uint8_t WriteFunction = 6;
@@ -123,9 +129,7 @@ std::optional<Answer> SlaveModel::answer(const Frame& request)
         return std::nullopt;
     Answer answer;
     switch (fault_) {
-    case Fault::Exception:
-        answer.reply = exceptionReply(request[0], request[1], DeviceFailure);
-        break;
+    case Fault::Exception: answer.reply = exceptionReply(request[0], request[1], DeviceFailure); break;
     case Fault::BadCrc:
         answer.reply = normalReply(request);
         answer.reply.back() ^= 0xFF;
@@ -165,9 +169,7 @@ std::optional<Answer> SlaveModel::answer(const Frame& request)
         if (answer.reply.empty())
             return std::nullopt;
         break;
-    default:
-        answer.reply = normalReply(request);
-        break;
+    default: answer.reply = normalReply(request); break;
     }
     return answer;
 }
@@ -202,7 +204,6 @@ Frame SlaveModel::normalReply(const Frame& request)
             return exceptionReply(address, function, IllegalDataValue);
         written_[{address, reg}] = value;
         return request;
-    default:
-        return exceptionReply(address, function, IllegalFunction);
+    default: return exceptionReply(address, function, IllegalFunction);
     }
 }

@@ -30,7 +30,10 @@ bool ChannelAliasTable::loadOrCreate(const std::string& path)
     return writeWhole(path, FileAccess::CreateNew);
 }
 
-bool ChannelAliasTable::save(const std::string& path) const { return writeWhole(path, FileAccess::ReadWrite); }
+bool ChannelAliasTable::save(const std::string& path) const
+{
+    return writeWhole(path, FileAccess::ReadWrite);
+}
 
 bool ChannelAliasTable::writeWhole(const std::string& path, FileAccess access) const
 {

@@ -69,7 +69,7 @@ std::FILE* createExportFile(const HistoryFileReader& file, const std::string& pa
     return out;
 }
 
-} // namespace
+}  // namespace
 
 bool seekFirstExportRecord(HistoryFileReader& file, TDateTime fileStart, TDateTime start)
 {

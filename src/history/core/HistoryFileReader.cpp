@@ -25,7 +25,7 @@ bool isValidHeader(const HistoryFileHeader& header)
         && std::isfinite(header.StartTime);
 }
 
-} // namespace
+}  // namespace
 
 HistoryFileReader::HistoryFileReader()
     : header_(std::make_unique<HistoryFileHeader>()), record_(std::make_unique<HistoryRecord>())
@@ -73,7 +73,8 @@ std::uint64_t HistoryFileReader::recordsFrom(std::int64_t offset) const
 
 bool HistoryFileReader::isFile(int descriptor) const
 {
-    struct stat opened {}, other {};
+    struct stat opened {
+    }, other{};
     return file_ && fstat(fileno(file_), &opened) == 0 && fstat(descriptor, &other) == 0
         && opened.st_dev == other.st_dev && opened.st_ino == other.st_ino;
 }

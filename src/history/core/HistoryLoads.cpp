@@ -46,7 +46,7 @@ bool stopsAfter(const LoadStop& stop, std::int64_t taken, TDateTime t)
     return (stop.after && laterByAMillisecond(t, *stop.after)) || (stop.maxRecords > 0 && taken >= stop.maxRecords);
 }
 
-} // namespace
+}  // namespace
 
 std::int64_t wholeIntervals(TDateTime from, TDateTime to, std::int32_t intervalSeconds)
 {
@@ -72,8 +72,8 @@ LoadOutcome loadRecords(HistoryFileReader& file, LoadColumns& columns, TDateTime
     for (;;) {
         // No further than the count rule takes, but one record at least: the
         // rules never stop a load at its first.
-        const int wanted = stop.maxRecords > 0 ? std::max(stop.maxRecords - columns.count(), 1)
-                                               : std::numeric_limits<int>::max();
+        const int wanted =
+            stop.maxRecords > 0 ? std::max(stop.maxRecords - columns.count(), 1) : std::numeric_limits<int>::max();
         const int read = file.readRecords(wanted);
         if (read == 0)
             return {t, true};
@@ -103,8 +103,8 @@ int pageLength(const HistoryFileReader& file)
 QString HistoryLoads::rangeText(const QString& caption) const
 {
     const QString format = QStringLiteral("YY-MM-DD HH:NN:SS");
-    return caption + FormatDateTime(format, HistStartTime) + QStringLiteral(" 至 ") + FormatDateTime(format, HistEndTime)
-         + QString(9, u' ');
+    return caption + FormatDateTime(format, HistStartTime) + QStringLiteral(" 至 ")
+        + FormatDateTime(format, HistEndTime) + QString(9, u' ');
 }
 
 int HistoryLoads::beginOpen(const std::string& path, const HistoryFileReader& file)

@@ -35,7 +35,7 @@ bool laterByAMillisecond(TDateTime a, TDateTime b);
 // record but the first, the time first.
 struct LoadStop {
     std::optional<TDateTime> after = std::nullopt;  // the running time, after its step, later than this
-    int maxRecords = 0;              // that many taken; 0 = no limit
+    int maxRecords = 0;                             // that many taken; 0 = no limit
 };
 
 struct LoadOutcome {

@@ -26,7 +26,7 @@ std::unique_ptr<ColumnBlock> blockFor(std::size_t floats, std::unique_ptr<Column
     return std::make_unique<ColumnBlock>(floats);
 }
 
-} // namespace
+}  // namespace
 
 LoadColumns::LoadColumns(int channels, std::int64_t capacity, std::unique_ptr<ColumnBlock> spare)
     : channels_(channels),

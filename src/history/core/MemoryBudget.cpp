@@ -45,7 +45,7 @@ std::uint64_t cgroupRoom()
     return std::numeric_limits<std::uint64_t>::max();
 }
 
-} // namespace
+}  // namespace
 
 std::uint64_t availableMemory()
 {

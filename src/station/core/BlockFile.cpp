@@ -36,7 +36,7 @@ bool standsOtherThanAFile(const std::string& path)
     return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
-} // namespace
+}  // namespace
 
 std::FILE* openBlockFile(const std::string& path, FileAccess access)
 {

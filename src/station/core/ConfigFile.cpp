@@ -69,7 +69,10 @@ bool loadField(const QString& path, long offset, T& value)
 }
 
 template <typename T>
-T clamped(T value, T low, T high) { return std::clamp(value, low, high); }
+T clamped(T value, T low, T high)
+{
+    return std::clamp(value, low, high);
+}
 
 template <std::size_t N>
 void terminate(char (&field)[N])
@@ -107,9 +110,12 @@ PasswordField passwordField(const QString& password)
     return field;
 }
 
-} // namespace
+}  // namespace
 
-QString pathIn(const QString& baseDir) { return baseDir + QLatin1Char('/') + FileName; }
+QString pathIn(const QString& baseDir)
+{
+    return baseDir + QLatin1Char('/') + FileName;
+}
 
 Creation createWithDefaults(const QString& path, std::int32_t& meterCount, QString& password)
 {
@@ -152,9 +158,15 @@ bool loadMeterConfig(const QString& path, DeviceTable& table)
     return true;
 }
 
-bool saveCurvesBackColor(const QString& path, std::int32_t color) { return saveField(path, CurvesBackColorOffset, color); }
+bool saveCurvesBackColor(const QString& path, std::int32_t color)
+{
+    return saveField(path, CurvesBackColorOffset, color);
+}
 
-bool loadCurvesBackColor(const QString& path, std::int32_t& color) { return loadField(path, CurvesBackColorOffset, color); }
+bool loadCurvesBackColor(const QString& path, std::int32_t& color)
+{
+    return loadField(path, CurvesBackColorOffset, color);
+}
 
 bool saveCurvesRange(const QString& path, float low, float high)
 {
@@ -214,4 +226,4 @@ bool readMeterRecord(const QString& path, MeterRecord& record, std::int32_t offs
     return true;
 }
 
-} // namespace ConfigFile
+}  // namespace ConfigFile

@@ -37,7 +37,10 @@ inline const QString WriteFailedText = QStringLiteral("无法写入 ") + FileNam
 // BaseDir + "/" + FileName.
 QString pathIn(const QString& baseDir);
 // File offset of device slot k.
-constexpr std::int32_t slotOffset(int slot) { return std::int32_t(MeterSlotsOffset + slot * long(sizeof(MeterConfig))); }
+constexpr std::int32_t slotOffset(int slot)
+{
+    return std::int32_t(MeterSlotsOffset + slot * long(sizeof(MeterConfig)));
+}
 
 enum class Creation { Existing, Created, Failed };
 
@@ -76,4 +79,4 @@ bool loadPassword(const QString& path, QString& password);
 // a text field without NUL gets one in its last byte.
 bool readMeterRecord(const QString& path, MeterRecord& record, std::int32_t offset);
 
-} // namespace ConfigFile
+}  // namespace ConfigFile

@@ -24,7 +24,10 @@ QString GeneralViewPanel::valueText() const
     return {};
 }
 
-QString GeneralViewPanel::unitText() const { return reading == Reading::None ? QString() : unit; }
+QString GeneralViewPanel::unitText() const
+{
+    return reading == Reading::None ? QString() : unit;
+}
 
 QString GeneralViewPanel::alarmText() const
 {

@@ -29,9 +29,9 @@ struct MeterBatch {
 };
 
 // Channel j of every new device gets entry j mod 16 (0x00BBGGRR).
-inline constexpr std::int32_t BatchChannelColors[16] = {
-    0xFF0000, 0x0000FF, 0x00FF00, 0x008000, 0xFFFFFF, 0x00FFFF, 0xFF00FF, 0xF0CAA6,
-    0x808000, 0x008080, 0x800080, 0xFFFF00, 0xC0DCC0, 0x000080, 0x00A5FF, 0xC1B6FF};
+inline constexpr std::int32_t BatchChannelColors[16] = {0xFF0000, 0x0000FF, 0x00FF00, 0x008000, 0xFFFFFF, 0x00FFFF,
+                                                        0xFF00FF, 0xF0CAA6, 0x808000, 0x008080, 0x800080, 0xFFFF00,
+                                                        0xC0DCC0, 0x000080, 0x00A5FF, 0xC1B6FF};
 
 // Why the batch cannot join a table that holds existingMeterCount devices,
 // as the operator is told; empty when it can. A count of 0 or less devices

@@ -24,8 +24,8 @@ void MeterLogKeeper::writeWaiting()
 {
     for (auto file = files_.begin(); file != files_.end();) {
         ensureFolderOf(file->path);
-        const std::size_t written
-            = appendMeterLogLines(file->path, file->heading, std::string_view(file->lines.data(), file->lines.size()));
+        const std::size_t written =
+            appendMeterLogLines(file->path, file->heading, std::string_view(file->lines.data(), file->lines.size()));
         file->lines.erase(file->lines.begin(), file->lines.begin() + std::ptrdiff_t(written));
         if (file->lines.empty()) {
             waitingBytes_ -= bytesOf(*file);

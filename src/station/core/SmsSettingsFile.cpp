@@ -17,14 +17,23 @@ const QString TextKey = QStringLiteral("Text");
 
 const QString PhoneList = QStringLiteral("PhoneList");
 
-QString nameKey(int row) { return QStringLiteral("Name%1").arg(row); }
-QString numberKey(int row) { return QStringLiteral("Num%1").arg(row); }
+QString nameKey(int row)
+{
+    return QStringLiteral("Name%1").arg(row);
+}
+QString numberKey(int row)
+{
+    return QStringLiteral("Num%1").arg(row);
+}
 
 }  // namespace
 
 namespace SmsSettingsFile {
 
-QString pathIn(const QString& baseDir) { return StationFiles::resFileIn(baseDir, QStringLiteral("GSM_Alarm.ini")); }
+QString pathIn(const QString& baseDir)
+{
+    return StationFiles::resFileIn(baseDir, QStringLiteral("GSM_Alarm.ini"));
+}
 
 SmsPageSettings load(const QString& path)
 {

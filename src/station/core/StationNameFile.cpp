@@ -12,10 +12,19 @@ const QString NameKey = QStringLiteral("MFNAME");
 
 namespace StationNameFile {
 
-QString pathIn(const QString& baseDir) { return StationFiles::resFileIn(baseDir, QStringLiteral("MFPara.ini")); }
+QString pathIn(const QString& baseDir)
+{
+    return StationFiles::resFileIn(baseDir, QStringLiteral("MFPara.ini"));
+}
 
-QString load(const QString& path) { return IniFile(path).ReadString(Section, NameKey, QStringLiteral("Dcs")); }
+QString load(const QString& path)
+{
+    return IniFile(path).ReadString(Section, NameKey, QStringLiteral("Dcs"));
+}
 
-void save(const QString& path, const QString& name) { IniFile(path).WriteString(Section, NameKey, name); }
+void save(const QString& path, const QString& name)
+{
+    IniFile(path).WriteString(Section, NameKey, name);
+}
 
 }  // namespace StationNameFile

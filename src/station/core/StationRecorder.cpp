@@ -37,7 +37,10 @@ void StationRecorder::writeMeterLogLines(const std::vector<DueMeterLogLine>& lin
     MeterLogs.writeWaiting();
 }
 
-void StationRecorder::recordHistory(TDateTime T, const float* row, int count) { History.recordIfDue(T, row, count); }
+void StationRecorder::recordHistory(TDateTime T, const float* row, int count)
+{
+    History.recordIfDue(T, row, count);
+}
 
 // The alarm rows are never lost: they stay in memory, whatever the file takes.
 QString StationRecorder::statusText() const
