@@ -7,6 +7,7 @@
 
 #include "station/core/MeterLog.h"
 #include "station/core/MeterLogKeeper.h"
+#include "support/DeviceSlots.h"
 #include "support/FileBytes.h"
 #include "support/FullDisk.h"
 
@@ -194,6 +195,7 @@ TEST_F(MeterLogTest, LinesPastTheBoundAreLostAndTold)
     }
     tick(1000);
     EXPECT_TRUE(logs.upToDate());
+    EXPECT_EQ(logs.waitingBytes(), 0u);
     EXPECT_TRUE(logs.linesLost()) << "told until forgotten";
     logs.forgetLostLines();
     EXPECT_FALSE(logs.linesLost());
@@ -211,6 +213,81 @@ TEST_F(MeterLogTest, LinesPastTheBoundAreLostAndTold)
     EXPECT_LE(kept.size(), bound);
     EXPECT_GT(kept.size(), bound - 512) << "the bound is used, not wasted";
     EXPECT_FALSE(fs::exists(meterLogPath(base, start, m, 1)));
+}
+
+// Devices whose lines fall due in the same tick, with headings short and
+// long in either slot order: a heading short enough to sit inside its string
+// object once made the count of what waits run below zero for good.
+TEST_F(MeterLogTest, DevicesDueInOneTickEachGetEveryLine)
+{
+    const MeterConfig longHeading = namedDevice("D1", numberedNames("CH", 48));
+    const MeterConfig shortHeading = namedDevice("D2", {"压力"});
+    const struct {
+        const char* name;
+        std::vector<MeterConfig> devices;
+    } orders[] = {{"long first", {longHeading, shortHeading}}, {"short first", {shortHeading, longHeading}}};
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.name);
+        MeterLogKeeper keeper;
+        std::vector<MeterRecord> meters(order.devices.size());
+        std::vector<std::string> expected(meters.size());
+        const std::string folder = base + "/" + order.name;
+        for (int n = 0; n < 3; ++n) {
+            const TDateTime t = EncodeDateTime(2018, 10, 18, 9, 0, n);
+            keeper.writeWaiting();
+            for (std::size_t k = 0; k < meters.size(); ++k) {
+                meters[k].config() = order.devices[k];
+                meters[k].Online = 1;
+                if (n == 0)
+                    expected[k] = meterLogHeading(meters[k]);
+                expected[k] += meterLogLine(meters[k], t);
+                keeper.add(meterLogPath(folder, t, meters[k], int(k)), meterLogHeading(meters[k]),
+                           meterLogLine(meters[k], t));
+            }
+            keeper.writeWaiting();
+            EXPECT_TRUE(keeper.upToDate());
+            EXPECT_EQ(keeper.waitingBytes(), 0u);
+            EXPECT_FALSE(keeper.linesLost()) << "tick " << n;
+        }
+        for (std::size_t k = 0; k < meters.size(); ++k)
+            EXPECT_EQ(readFileBytes(meterLogPath(folder, EncodeDateTime(2018, 10, 18, 9, 0, 0), meters[k], int(k))),
+                      expected[k])
+                << "slot " << k;
+    }
+}
+
+// The bound counts each waiting file's path, heading and lines: a line that
+// fills it to the byte is kept, one byte more is lost.
+TEST_F(MeterLogTest, LineIsLostOnlyPastTheBound)
+{
+    const MeterRecord m = boiler({1});
+    const TDateTime t = EncodeDateTime(2018, 10, 18, 9, 0, 0);
+    const std::string path = meterLogPath(base, t, m, 0);
+    const std::string heading = meterLogHeading(m);
+    const std::string first = meterLogLine(m, t);
+    const std::string second = meterLogLine(m, t + 1 / SecondsPerDay);
+    const std::size_t file = path.size() + heading.size();
+    const struct {
+        std::size_t bound;
+        std::size_t waiting;  // after both lines were handed over
+    } cases[] = {
+        {file + first.size() + second.size(), file + first.size() + second.size()},
+        {file + first.size() + second.size() - 1, file + first.size()},
+        {file + first.size(), file + first.size()},
+        {file + first.size() - 1, 0},
+        {file - 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bound);
+        MeterLogKeeper keeper;
+        keeper.MaxWaitingBytes = c.bound;
+        FullDisk disk;
+        keeper.add(path, heading, first);
+        keeper.add(path, heading, second);
+        EXPECT_EQ(keeper.waitingBytes(), c.waiting);
+        EXPECT_EQ(keeper.linesLost(), c.waiting < file + first.size() + second.size());
+        EXPECT_EQ(keeper.upToDate(), c.waiting == 0);
+    }
 }
 
 TEST(MeterLogTicks, LineDueEveryIntervalTicks)

@@ -7,33 +7,40 @@
 
 void MeterLogKeeper::add(std::string path, std::string heading, std::string_view line)
 {
-    WaitingFile* file = waitingFileOf(path);
-    if (!file) {
-        if (sizeof(WaitingFile) + path.capacity() + heading.capacity() + line.size() > room()) {
+    const std::size_t left = room();
+    if (WaitingFile* file = waitingFileOf(path)) {
+        if (!keepLine(file->lines, line, left))
             linesLost_ = true;
-            return;
-        }
-        file = &files_.emplace_back(WaitingFile{std::move(path), std::move(heading), {}});
-        waitingBytes_ += bytesOf(*file);
+        return;
     }
-    if (!keepLine(file->lines, line))
+    const std::size_t newFile = path.size() + heading.size();
+    if (newFile > left) {
         linesLost_ = true;
+        return;
+    }
+    WaitingFile& file = files_.emplace_back(WaitingFile{std::move(path), std::move(heading), {}});
+    if (!keepLine(file.lines, line, left - newFile)) {
+        files_.pop_back();
+        linesLost_ = true;
+    }
 }
 
 void MeterLogKeeper::writeWaiting()
 {
     for (auto file = files_.begin(); file != files_.end();) {
         ensureFolderOf(file->path);
-        const std::size_t written =
-            appendMeterLogLines(file->path, file->heading, std::string_view(file->lines.data(), file->lines.size()));
-        file->lines.erase(file->lines.begin(), file->lines.begin() + std::ptrdiff_t(written));
-        if (file->lines.empty()) {
-            waitingBytes_ -= bytesOf(*file);
-            file = files_.erase(file);
-        } else {
-            ++file;
-        }
+        const std::size_t written = appendMeterLogLines(file->path, file->heading, file->lines);
+        file->lines.erase(0, written);
+        file = file->lines.empty() ? files_.erase(file) : file + 1;
     }
+}
+
+std::size_t MeterLogKeeper::waitingBytes() const
+{
+    std::size_t bytes = 0;
+    for (const WaitingFile& file : files_)
+        bytes += file.path.size() + file.heading.size() + file.lines.size();
+    return bytes;
 }
 
 MeterLogKeeper::WaitingFile* MeterLogKeeper::waitingFileOf(const std::string& path)
@@ -42,28 +49,21 @@ MeterLogKeeper::WaitingFile* MeterLogKeeper::waitingFileOf(const std::string& pa
     return file == files_.end() ? nullptr : &*file;
 }
 
-// Grown by hand, so that doubling never takes the waiting lines past the bound.
-bool MeterLogKeeper::keepLine(std::vector<char>& lines, std::string_view line)
+// Grown by hand, so that doubling never takes the memory the lines hold past
+// what the bound leaves.
+bool MeterLogKeeper::keepLine(std::string& lines, std::string_view line, std::size_t room)
 {
+    if (line.size() > room)
+        return false;
     const std::size_t needed = lines.size() + line.size();
-    const std::size_t before = lines.capacity();
-    if (needed > before) {
-        const std::size_t most = before + room();
-        if (needed > most)
-            return false;
-        lines.reserve(std::min(std::max(needed, 2 * before), most));
-        waitingBytes_ += lines.capacity() - before;
-    }
-    lines.insert(lines.end(), line.begin(), line.end());
+    if (needed > lines.capacity())
+        lines.reserve(std::min(std::max(needed, 2 * lines.capacity()), lines.size() + room));
+    lines.append(line);
     return true;
 }
 
 std::size_t MeterLogKeeper::room() const
 {
-    return waitingBytes_ < MaxWaitingBytes ? MaxWaitingBytes - waitingBytes_ : 0;
-}
-
-std::size_t MeterLogKeeper::bytesOf(const WaitingFile& file)
-{
-    return sizeof(WaitingFile) + file.path.capacity() + file.heading.capacity() + file.lines.capacity();
+    const std::size_t waiting = waitingBytes();
+    return waiting < MaxWaitingBytes ? MaxWaitingBytes - waiting : 0;
 }

@@ -10,8 +10,9 @@
 // file of its own time and the heading that file gets should the line create
 // it; each file takes its lines in the order they came. What a file does not
 // take (a full disk, a folder that cannot be made) waits in memory and goes
-// with the next write, so an outage of the disk costs no line. Past
-// MaxWaitingBytes a line is lost rather than kept, and that is told.
+// with the next write, so an outage of the disk costs no line. A line that
+// would take what waits past MaxWaitingBytes is lost rather than kept, and
+// that is told.
 class MeterLogKeeper {
 public:
     MeterLogKeeper() = default;
@@ -30,6 +31,9 @@ public:
 
     // Every line taken is on its file.
     bool upToDate() const { return files_.empty(); }
+    // The bytes that wait: of each file that waits, its path, its heading and
+    // its lines. What the bound counts.
+    std::size_t waitingBytes() const;
     // A line was lost to the bound since the last forgetLostLines().
     bool linesLost() const { return linesLost_; }
     void forgetLostLines() { linesLost_ = false; }
@@ -40,15 +44,13 @@ private:
     struct WaitingFile {
         std::string path;
         std::string heading;
-        std::vector<char> lines;  // whole lines, oldest first
+        std::string lines;  // whole lines, oldest first
     };
 
     WaitingFile* waitingFileOf(const std::string& path);
-    bool keepLine(std::vector<char>& lines, std::string_view line);
+    bool keepLine(std::string& lines, std::string_view line, std::size_t room);
     std::size_t room() const;
-    static std::size_t bytesOf(const WaitingFile& file);
 
     std::vector<WaitingFile> files_;  // in the order of their first waiting line
-    std::size_t waitingBytes_ = 0;    // memory the waiting files take
     bool linesLost_ = false;
 };
