@@ -364,6 +364,56 @@ TEST_F(Station, FullDiskLosesNoLogLineAndThePanelSaysSoMeanwhile)
     EXPECT_EQ(readFileBytes(station.dir().file("18年10月/18日AM/D1_0.xls")), expected);
 }
 
+// Log headings of 7, 15, 16 and over 200 bytes, each pair of lengths in
+// both slot orders, with intervals of 1 to 3 ticks so that lines of several
+// devices fall due together: every device logs at each of its intervals, and
+// the status panel stays empty since the disk takes every write.
+TEST_F(Station, EveryDeviceLogsAtEachIntervalWhateverItsHeadingsLength)
+{
+    std::vector<std::string> longest;
+    for (const QString& name : numberedNames("CH", MaxChannels))
+        longest.push_back(name.toStdString());
+    const std::vector<std::vector<std::string>> headings = {{""}, {"压力", "XYZ"}, {"压力", "WXYZ"}, longest};
+    std::vector<std::vector<std::string>> plant(headings.begin(), headings.end());
+    plant.insert(plant.end(), headings.rbegin(), headings.rend());
+    const auto interval = [](std::size_t k) { return int(k % 3) + 1; };
+    std::vector<std::string> expected;
+    for (std::size_t k = 0; k < plant.size(); ++k) {
+        std::vector<const char*> channels;
+        expected.push_back(gbk("时间\t"));
+        for (const std::string& name : plant[k]) {
+            channels.push_back(name.c_str());
+            expected[k] += gbk(name.c_str());
+            expected[k] += '\t';
+        }
+        expected[k] += "\n";
+        addDevice(QByteArray("D").append(QByteArray::number(qulonglong(k))), channels, interval(k));
+    }
+    ASSERT_EQ(expected[0].size(), 7u);
+    ASSERT_EQ(expected[1].size(), 15u);
+    ASSERT_EQ(expected[2].size(), 16u);
+    start();
+
+    for (int n = 1; n <= 12; ++n) {
+        tick();
+        EXPECT_EQ(station.statusPanel(0).text(), "") << "tick " << n;
+        for (std::size_t k = 0; k < plant.size(); ++k) {
+            if (n % interval(k) != 0)
+                continue;
+            char time[16];
+            std::snprintf(time, sizeof time, "  09:05:%02d\t", 3 + n);
+            expected[k] += time;
+            for (std::size_t j = 0; j < plant[k].size(); ++j)
+                expected[k] += "0\t";
+            expected[k] += "\n";
+        }
+    }
+    for (std::size_t k = 0; k < plant.size(); ++k) {
+        const std::string log = "18年10月/18日AM/D" + std::to_string(k) + "_" + std::to_string(k) + ".xls";
+        EXPECT_EQ(readFileBytes(station.dir().file(log)), expected[k]) << log;
+    }
+}
+
 // A period's files are named after a second reading of the clock, which may
 // lie a second after its start time; its alarms start afresh.
 TEST_F(Station, NewPeriodStartsTheFilesAndClearsTheAlarmSide)

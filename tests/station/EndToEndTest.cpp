@@ -364,6 +364,41 @@ TEST_F(EndToEnd, StationTextsAnAlarmToTheGsmModule)
     EXPECT_LE(ticksBefore, Delay + 1);
 }
 
+// A plant of log headings of 7, 15, 16 and over 200 bytes, each pair of
+// lengths in both slot orders, with intervals of 1 to 3 seconds, on a line
+// nobody answers: every device logs in each tick of its interval.
+TEST_F(EndToEnd, EveryDeviceLogsAtEachIntervalWhateverItsHeadingsLength)
+{
+    const std::vector<QStringList> headings = {
+        {""}, {"压力", "XYZ"}, {"压力", "WXYZ"}, numberedNames("CH", MaxChannels)};
+    std::vector<QStringList> plant(headings.begin(), headings.end());
+    plant.insert(plant.end(), headings.rbegin(), headings.rend());
+    const auto interval = [](std::size_t k) { return int(k % 3) + 1; };
+    const auto logName = [](std::size_t k) { return QStringLiteral("D%1_%1.xls").arg(k).toStdString(); };
+    for (std::size_t k = 0; k < plant.size(); ++k) {
+        MeterConfig device = namedDevice("D" + QString::number(k), plant[k]);
+        device.CommSerial = 1;  // COM2, which has no line
+        device.PreRecordTime = interval(k);
+        config.addDevice(device);
+    }
+    config.write(dir.path());
+
+    // Until a device of the longest interval has logged twice.
+    runStation([&] { return loggedTicks(dir, logFiles(filesUnder(dir.path()), logName(2))).size() >= 2; });
+
+    const std::vector<LoggedTick> everyTick = loggedTicks(dir, logFiles(files, logName(0)));
+    for (std::size_t k = 0; k < plant.size(); ++k) {
+        SCOPED_TRACE(logName(k));
+        std::vector<TDateTime> due, logged;
+        for (std::size_t n = 0; n < everyTick.size(); ++n)
+            if ((n + 1) % std::size_t(interval(k)) == 0)
+                due.push_back(everyTick[n].at);
+        for (const LoggedTick& tick : loggedTicks(dir, logFiles(files, logName(k))))
+            logged.push_back(tick.at);
+        EXPECT_EQ(logged, due);
+    }
+}
+
 // The station ends on SIGTERM (logout) and SIGINT (Ctrl-C) as it does when
 // its main window closes: polling stopped, status 0, the history file whole.
 class StopSignal : public EndToEnd, public testing::WithParamInterface<int> {};
