@@ -65,6 +65,9 @@ TEST(PollDecoding, ValuesAndAlarmFlagsPerChannel)
         {32767, 3, 0, 0, 32.767f, 100, scaledStepwise(32767, 3), 0, 0, 1, 0},
         // a value equal to HA raises H; equal to LA raises L
         {500, 0, 0, 500, 500, 1000, 500.0f, 0, 1, 1, 0},
+        // equal to LL raises LL (and L below it); equal to HH raises HH
+        {-200, 0, -200, -100, 100, 200, -200.0f, 1, 1, 0, 0},
+        {200, 0, -200, -100, 100, 200, 200.0f, 0, 0, 1, 1},
         // limits in any order: LL above H, a value between raises both
         {50, 0, 80, 10, 20, 90, 50.0f, 1, 0, 1, 0},
     };
