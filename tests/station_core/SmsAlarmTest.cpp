@@ -115,12 +115,16 @@ TEST_F(SmsSchedule, NothingIsSentWhenNoRowMeetsItsSecond)
         const char* name;
         const char* delay;
         int firstValidRow;
+        const char* rowsBefore;  // in the rows before firstValidRow: no number of 11 bytes
     };
     const Case cases[] = {
-        {"DelayZero", "0", 0},
-        {"DelayNegative", "-5", 0},
-        {"DelayNoWholeNumber", "3s", 0},
-        {"FirstValidRowAfterItsSecond", "2", 3},
+        {"DelayZero", "0", 0, ""},
+        {"DelayNegative", "-5", 0, ""},
+        {"DelayNoWholeNumber", "3s", 0, ""},
+        {"FirstValidRowAfterItsSecond", "2", 3, ""},
+        {"RowsOneByteShortAreSkipped", "2", 3, "1380000000"},
+        {"RowsOneByteTooLongAreSkipped", "2", 3, "138000000012"},
+        {"RowsOfElevenCharactersButTwelveBytesAreSkipped", "2", 3, "1380000000一"},
     };
     addOnlineDevice(1).AlarmLA[0] = 1;
     for (const Case& c : cases) {
@@ -129,7 +133,7 @@ TEST_F(SmsSchedule, NothingIsSentWhenNoRowMeetsItsSecond)
         sent.clear();
         page.delay = c.delay;
         for (int row = 0; row < SmsPhoneRows; ++row)
-            page.phoneNumbers[row] = row < c.firstValidRow ? "" : "13800000001";
+            page.phoneNumbers[row] = QString::fromUtf8(row < c.firstValidRow ? c.rowsBefore : "13800000001");
         alarmFor(300);
         EXPECT_TRUE(sent.empty());
     }
