@@ -30,6 +30,8 @@ TEST(HistoryFileReader, RefusesWhatIsNoHistoryFile)
         {"one byte short of a header", [](std::string& b) { b.resize(HistoryHeaderSize - 1); }, Opened::NotHistoryFile},
         {"no channel", [](std::string& b) { put<std::int32_t>(b, 12, 0); }, Opened::NotHistoryFile},
         {"negative channels", [](std::string& b) { put<std::int32_t>(b, 12, -4); }, Opened::NotHistoryFile},
+        {"as many channels as a full station's 120 x 48", [](std::string& b) { put<std::int32_t>(b, 12, 5760); },
+         Opened::Yes},
         {"more channels than a header names", [](std::string& b) { put<std::int32_t>(b, 12, 5761); },
          Opened::NotHistoryFile},
         {"no interval", [](std::string& b) { put<std::int32_t>(b, 8, 0); }, Opened::NotHistoryFile},
