@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "comm/CommSrvTh.h"
 #include "comm/ModbusCrc.h"
 #include "platform/ClientSocket.h"
+#include "platform/Sleep.h"
 #include "shared/SetValueRequest.h"
 #include "station/core/SetValueExchange.h"
 #include "support/Devsim.h"
@@ -116,8 +118,20 @@ TEST(SetValueExchange, WriteStillOnTheLineIsReportedAsTheDeviceAnsweredIt)
     EXPECT_TRUE(nextWritten);
 }
 
-// The port's thread starts only after the screen has given up the request:
-// a request withdrawn before any thread took it is gone for good.
+// While it lives, Sleep on the test's thread is played by the test: the
+// polling threads wait on their own stop flags and keep the real pauses.
+class PlayedSleep {
+public:
+    explicit PlayedSleep(std::function<void(unsigned milliseconds)> sleep) { SetSleep(std::move(sleep)); }
+    ~PlayedSleep() { SetSleep({}); }
+    PlayedSleep(const PlayedSleep&) = delete;
+    PlayedSleep& operator=(const PlayedSleep&) = delete;
+};
+
+// The port's thread comes only once the screen's wait is over: a request
+// that no thread took by then is withdrawn and failed at that moment, and is
+// never sent. Should the exchange wait on past its second, the thread starts
+// right then and is let serve what it finds.
 TEST(SetValueExchange, RequestNoThreadTookIsNeverSentLater)
 {
     WorkDir dir;
@@ -133,11 +147,29 @@ TEST(SetValueExchange, RequestNoThreadTookIsNeverSentLater)
         thread.PollCount = 1;
         thread.PollMeters = list;
         thread.hComm = port;
-
         SetValueRequest& sv = setValueRequest();
-        sv.SvMeterAddr = 1;
-        EXPECT_FALSE(exchangeSetValue(sv, SetValueRequest::Write, port, 5));
-        thread.resume();
+        bool waitOver = false;
+        bool threadStarted = false;
+        const auto startThread = [&] {
+            if (!threadStarted)
+                thread.resume();
+            threadStarted = true;
+        };
+        {
+            const PlayedSleep screen([&](unsigned milliseconds) {
+                if (milliseconds == SetValueWaitMs) {
+                    waitOver = true;
+                } else if (waitOver) {
+                    startThread();
+                    EXPECT_TRUE(eventually([&] { return sv.pending() == SetValueRequest::None; }));
+                }
+            });
+            sv.SvMeterAddr = 1;
+            EXPECT_FALSE(exchangeSetValue(sv, SetValueRequest::Write, port, 5)) << "failed at the wait's end";
+        }
+        EXPECT_TRUE(waitOver);
+        EXPECT_EQ(sv.pending(), SetValueRequest::None);
+        startThread();
         EXPECT_TRUE(sim->waitForRequests(2));
     }
     CloseComPort(port);
