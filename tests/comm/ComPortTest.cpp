@@ -2,12 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <thread>
 
 #include "comm/ComPort.h"
 #include "platform/SerialCustomBaud.h"
@@ -16,11 +16,22 @@
 #include "support/Devsim.h"
 #include "support/Eventually.h"
 #include "support/PtyPair.h"
+#include "support/WatchedThread.h"
 #include "support/WorkDir.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The system call of a thread that waits for a line to become ready.
+bool waitsForTheLine(long call)
+{
+#ifdef SYS_poll
+    if (call == SYS_poll)
+        return true;
+#endif
+    return call == SYS_ppoll;
+}
 
 }  // namespace
 
@@ -210,7 +221,8 @@ TEST(SerialRead, IntervalTimeOutEndsAReadAfterAGap)
 }
 
 // A thread's stop ends its write on a line that takes nothing, long before
-// the write's time-out, whichever write it is.
+// the write's time-out, whichever write it is: raised once the writer waits
+// for the line, not only before.
 TEST(SerialWrite, StopOfTheThreadEndsAWriteTheLineDoesNotTake)
 {
     using Write = int (*)(PortHandle, const void*, int);
@@ -223,13 +235,18 @@ TEST(SerialWrite, StopOfTheThreadEndsAWriteTheLineDoesNotTake)
         SerialSetTimeouts(slot, {.WriteTotalTimeoutConstant = 600000});
         StopFlag stop;
         std::atomic<int> written = -1;
-        std::thread writer([&] {
-            stop.makeCurrent();
-            written = write(slot, "text", 4);
-        });
-        stop.raise();
-        EXPECT_TRUE(eventually([&] { return written >= 0; }));
-        writer.join();
+        {
+            const WatchedThread writer([&] {
+                stop.makeCurrent();
+                written = write(slot, "text", 4);
+            });
+            EXPECT_TRUE(eventually([&] { return waitsForTheLine(writer.waitingIn()); }, std::chrono::seconds(10),
+                                   std::chrono::milliseconds(1)));
+            stop.raise();
+            EXPECT_TRUE(eventually([&] { return writer.done(); }));
+            // A writer deaf to the stop ends once the line takes its bytes.
+            com1.releaseOutput();
+        }
         EXPECT_EQ(written, 0);
         CloseComPort(slot);
     }

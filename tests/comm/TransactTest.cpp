@@ -4,11 +4,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
-#include <fstream>
-#include <functional>
-#include <thread>
 
 #include "comm/ComPort.h"
 #include "comm/CommControl.h"
@@ -20,6 +16,7 @@
 #include "support/Devsim.h"
 #include "support/Eventually.h"
 #include "support/LoopbackSocket.h"
+#include "support/WatchedThread.h"
 #include "support/WorkDir.h"
 
 namespace {
@@ -122,35 +119,6 @@ struct StationSocket {
 };
 
 class Transact : public testing::TestWithParam<FaultCase> {};
-
-// A poll run on a thread of its own, which the test watches as the kernel
-// shows it: what it waits in says where it is, without a clock.
-class WatchedPoll {
-public:
-    explicit WatchedPoll(std::function<void()> poll)
-        : thread_([this, poll] {
-              id_ = ::gettid();
-              poll();
-              done_ = true;
-          })
-    {
-    }
-    ~WatchedPoll() { thread_.join(); }
-
-    bool done() const { return done_; }
-    // The system call the thread waits in, or -1 while it runs.
-    long waitingIn() const
-    {
-        std::ifstream state("/proc/self/task/" + std::to_string(id_) + "/syscall");
-        long call = -1;
-        return id_ && state >> call ? call : -1;
-    }
-
-private:
-    std::atomic<pid_t> id_{0};
-    std::atomic<bool> done_{false};
-    std::thread thread_;
-};
 
 // A listener on a loopback port, where the test plays the device.
 class DeviceListener {
@@ -263,7 +231,7 @@ TEST(TcpTransact, WithoutAConnectionFailsAtOnce)
     meter.ChannelNum = 1;
     bool paused = false;
     {
-        const WatchedPoll poll([&] { PollMeterTcp(socket, meter); });
+        const WatchedThread poll([&] { PollMeterTcp(socket, meter); });
         while (!poll.done()) {
             const long call = poll.waitingIn();
             paused |= call == SYS_clock_nanosleep || call == SYS_nanosleep;
@@ -285,7 +253,7 @@ TEST(TcpTransact, LateReplyWithinTheReceiveWindowCounts)
     meter.MeterAddr = 1;
     meter.ChannelNum = 2;
     {
-        const WatchedPoll poll([&] { PollMeterTcp(station.socket, meter); });
+        const WatchedThread poll([&] { PollMeterTcp(station.socket, meter); });
         std::uint8_t request[8];
         ASSERT_EQ(::recv(device, request, sizeof request, MSG_WAITALL), ssize_t(sizeof request));
         ASSERT_TRUE(
