@@ -400,7 +400,7 @@ TEST_F(Station, EveryDeviceLogsAtEachIntervalWhateverItsHeadingsLength)
         for (std::size_t k = 0; k < plant.size(); ++k) {
             if (n % interval(k) != 0)
                 continue;
-            char time[16];
+            char time[32];
             std::snprintf(time, sizeof time, "  09:05:%02d\t", 3 + n);
             expected[k] += time;
             for (std::size_t j = 0; j < plant[k].size(); ++j)
