@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -12,11 +11,11 @@
 #include "comm/CommSrvTh.h"
 #include "comm/ModbusCrc.h"
 #include "platform/ClientSocket.h"
-#include "platform/Sleep.h"
 #include "shared/SetValueRequest.h"
 #include "station/core/SetValueExchange.h"
 #include "support/Devsim.h"
 #include "support/Eventually.h"
+#include "support/PlayedSleep.h"
 #include "support/PtyPair.h"
 #include "support/SetValueWait.h"
 #include "support/WorkDir.h"
@@ -117,16 +116,6 @@ TEST(SetValueExchange, WriteStillOnTheLineIsReportedAsTheDeviceAnsweredIt)
     EXPECT_TRUE(lateWritten);
     EXPECT_TRUE(nextWritten);
 }
-
-// While it lives, Sleep on the test's thread is played by the test: the
-// polling threads wait on their own stop flags and keep the real pauses.
-class PlayedSleep {
-public:
-    explicit PlayedSleep(std::function<void(unsigned milliseconds)> sleep) { SetSleep(std::move(sleep)); }
-    ~PlayedSleep() { SetSleep({}); }
-    PlayedSleep(const PlayedSleep&) = delete;
-    PlayedSleep& operator=(const PlayedSleep&) = delete;
-};
 
 // The port's thread comes only once the screen's wait is over: a request
 // that no thread took by then is withdrawn and failed at that moment, and is

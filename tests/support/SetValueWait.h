@@ -6,23 +6,18 @@
 #include <cstdint>
 #include <thread>
 
-#include "platform/Sleep.h"
 #include "shared/SetValueRequest.h"
 #include "station/core/SetValueExchange.h"
 #include "support/Eventually.h"
+#include "support/PlayedSleep.h"
 
 // While it lives, the screen's wait of a second goes on until a thread has
 // taken the request, when the request's port is one a thread can hold; a
 // request under way is then awaited as the screen always awaits it. Other
 // pauses are as they are.
 class SetValueWaitUntilTaken {
-public:
-    SetValueWaitUntilTaken() { SetSleep(&wait); }
-    ~SetValueWaitUntilTaken() { SetSleep({}); }
-    SetValueWaitUntilTaken(const SetValueWaitUntilTaken&) = delete;
-    SetValueWaitUntilTaken& operator=(const SetValueWaitUntilTaken&) = delete;
+    PlayedSleep played_{&wait};
 
-private:
     static void wait(unsigned milliseconds)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
