@@ -155,6 +155,53 @@ TEST_F(AlarmRecordFileTest, RowsAFullDiskRefusedArriveWhenItTakesWritesAgain)
     EXPECT_TRUE(file.upToDate());
 }
 
+// A row the full disk cuts short is taken back off the file, whether a tick
+// wrote it or the last try as the station ends: outside a write the file
+// holds whole rows only.
+class RowCutShortTest : public AlarmRecordFileTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RowCutShortTest, FileEndsOnItsLastWholeRow)
+{
+    const bool ending = GetParam();
+    const off_t insideThirdRow = 2 * 150 + 70;
+    FullDisk disk;  // outlives the file, whose last try then meets it full
+    disk.free();
+    {
+        AlarmRecordFile period;
+        period.create(path);
+        period.writeRow(0, Headings);
+        period.writeRow(1, OpenLa);
+        // Ending: the tick finds no room at all, the last try some.
+        disk.fill(ending ? 0 : insideThirdRow);
+        period.writeRow(2, OpenLa);
+        period.writeMissedRows();
+        EXPECT_EQ(std::filesystem::file_size(path), 2 * 150u);
+        disk.fill(insideThirdRow);
+    }
+    EXPECT_EQ(std::filesystem::file_size(path), 2 * 150u);
+    EXPECT_EQ(readFileBytes(path), HeadingBytes + OpenLaBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, RowCutShortTest, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "LastTry" : "Tick"); });
+
+// A row rewritten in place that the disk refuses leaves every whole row as
+// it was, the rows after it included.
+TEST_F(AlarmRecordFileTest, RefusedRewriteKeepsTheWholeRows)
+{
+    file.create(path);
+    file.writeRow(0, Headings);
+    file.writeRow(1, OpenLa);
+    file.writeRow(2, OpenLa);
+    {
+        FullDisk disk;
+        file.writeRow(1, ClosedLa);
+        EXPECT_EQ(readFileBytes(path), HeadingBytes + OpenLaBytes + OpenLaBytes);
+    }
+    file.writeMissedRows();
+    EXPECT_EQ(readFileBytes(path), HeadingBytes + ClosedLaBytes + OpenLaBytes);
+}
+
 // Configuration mode stops the ticks: rows missed just before it get a last
 // try when the next period begins, or when the station ends.
 TEST_F(AlarmRecordFileTest, RowsTheFileMissedGetALastTryAsItsPeriodEnds)

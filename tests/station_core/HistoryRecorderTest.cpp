@@ -361,6 +361,41 @@ TEST_F(HistoryFileTest, RecordsTakenWhileTheDiskIsFullKeepTheirTimes)
     EXPECT_FALSE(recorder.recordsLost());
 }
 
+// A record the full disk cuts short is taken back off the file, whether a
+// tick wrote it or the last try as the station ends: outside a write the
+// file holds whole records only.
+class RecordCutShortTest : public HistoryFileTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RecordCutShortTest, FileEndsOnItsLastWholeRecord)
+{
+    const bool ending = GetParam();
+    devices.add("D1", {"A", "B"});  // records of 8 bytes
+    const double start = 43391.0;
+    const off_t insideSecondRecord = HistoryHeaderSize + 8 + 5;
+    FullDisk disk;  // outlives the recorder, whose last try then meets it full
+    disk.free();
+    {
+        HistoryRecorder recorder;
+        recorder.start(dir.path().toStdString(), path, makeHistoryHeader(start, 1, devices.meters, devices.count));
+        auto tick = [&](int n) {
+            const float row[] = {float(n), float(-n)};
+            recorder.recordIfDue(start + (n + 0.5) / SecondsPerDay, row, 2);
+        };
+        tick(1);
+        // Ending: the ticks find no room at all, the last try some.
+        disk.fill(ending ? 0 : insideSecondRecord);
+        tick(2);
+        tick(3);
+        EXPECT_EQ(std::filesystem::file_size(path), HistoryHeaderSize + 8);
+        disk.fill(insideSecondRecord);
+    }
+    EXPECT_EQ(std::filesystem::file_size(path), HistoryHeaderSize + 8);
+    EXPECT_TRUE(readFileBytes(path) == header(start, 1, {"D1A", "D1B"}) + floats({1, -1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, RecordCutShortTest, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "LastTry" : "Tick"); });
+
 TEST_F(HistoryFileTest, NewPeriodFirstWritesWhatTheLastOneStillLacks)
 {
     devices.add("D1", {"A"});

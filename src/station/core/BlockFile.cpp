@@ -52,11 +52,17 @@ bool writeBlock(std::FILE* file, off_t offset, const void* bytes, std::size_t si
 {
     if (fseeko(file, offset, SEEK_SET) != 0)
         return false;
-    if (size > 0 && std::fwrite(bytes, size, 1, file) != 1)
-        return false;
+    const bool written = (size == 0 || std::fwrite(bytes, size, 1, file) == 1) && std::fflush(file) == 0;
+    const off_t end = offset + static_cast<off_t>(size);
     struct stat info;
-    return std::fflush(file) == 0 && ::fstat(fileno(file), &info) == 0
-        && info.st_size >= offset + static_cast<off_t>(size);
+    if (::fstat(fileno(file), &info) != 0)
+        return false;
+    // Shrinking takes no room, so even a full disk lets the cut part go;
+    // should it fail all the same, the next write of the block goes over it.
+    if (info.st_size > offset && info.st_size < end) {
+        [[maybe_unused]] const int ignored = ::ftruncate(fileno(file), offset);
+    }
+    return written && info.st_size >= end;
 }
 
 bool createWithHead(const std::string& path, const void* head, std::size_t size)

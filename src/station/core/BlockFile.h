@@ -16,7 +16,10 @@
 std::FILE* openBlockFile(const std::string& path, FileAccess access);
 
 // Writes the block at offset in one write. True when it was written and
-// flushed without error and the file now reaches at least to its end.
+// flushed without error and the file now reaches at least to its end. A
+// block cut short at the end of the file (a full disk) is taken back off
+// it, so the file ends on the last whole block before it; blocks the file
+// held whole stay as they were.
 bool writeBlock(std::FILE* file, off_t offset, const void* bytes, std::size_t size);
 
 // Puts a file under path that holds head (its first bytes) whole, in place
