@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 #include "chart/Chart.h"
 #include "platform/Gbk.h"
@@ -332,6 +333,57 @@ TEST_F(Station, FullDiskHoldsBackAlarmRowsAndRecordsOnlyUntilItTakesWritesAgain)
     ASSERT_EQ(history.size(), HistoryHeaderSize + 4 * sizeof(float));
     const float records[] = {1, 2, 3, 4};  // one per second from the start
     EXPECT_EQ(std::memcmp(history.data() + HistoryHeaderSize, records, sizeof records), 0);
+}
+
+// The window closed while the disk is full, the station ends as a stop
+// signal ends it (see EndToEnd's StopOnFullDisk): each file whole. The disk
+// has room for three records and part of a fourth, and for fewer alarm rows
+// than open, so both files are cut inside a record and a row.
+TEST_F(Station, ClosingTheWindowOnAFullDiskLeavesEveryFileWhole)
+{
+    constexpr int Devices = 20;
+    std::vector<std::string> names;
+    for (int j = 0; j < MaxChannels; ++j)
+        names.push_back(QStringLiteral("C%1").arg(j).toStdString());
+    std::vector<const char*> channels;
+    for (const std::string& name : names)
+        channels.push_back(name.c_str());
+    for (int k = 0; k < Devices; ++k)
+        addDevice(QStringLiteral("D%1").arg(k).toUtf8().constData(), channels, 1);
+    start();
+    for (int k = 0; k < Devices; ++k) {
+        for (int j = 0; j < MaxChannels; ++j) {
+            MeterRecord& m = polled(k);
+            m.AlarmLLA[j] = m.AlarmLA[j] = m.AlarmHA[j] = m.AlarmHHA[j] = 1;
+        }
+    }
+    const std::size_t recordSize = historyRecordSize(Devices * MaxChannels);
+    const off_t room = off_t(HistoryHeaderSize + 3 * recordSize + 1000);
+    const std::size_t wholeRows = std::size_t(room) / 150;
+    FullDisk disk(room);
+    for (int n = 0; n < 5; ++n)
+        tick();
+
+    Tfm_MainForm& f = station.window();
+    f.show();
+    QTimer::singleShot(0, &f, [&f] { f.close(); });
+    QTimer bound;  // ends a program that would live on, so that the test can fail
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    bound.start(std::chrono::seconds(10));
+    ASSERT_EQ(QCoreApplication::exec(), 0);
+    station.close();  // as the program ends: the window goes, with its writers' last tries
+
+    EXPECT_EQ(std::filesystem::file_size(periodFile("18日09时05分03秒.nx")), HistoryHeaderSize + 3 * recordSize);
+    const std::string alarms = readFileBytes(periodFile("18日09时05分03秒.xls"));
+    ASSERT_EQ(alarms.size(), wholeRows * 150);
+    for (std::size_t r = 0; r < wholeRows; ++r)
+        ASSERT_TRUE(isAlarmRecordRow(std::string_view(alarms).substr(r * 150, 150))) << "row " << r;
+    for (int k = 0; k < Devices; ++k) {
+        const std::string log =
+            readFileBytes(periodFile(QStringLiteral("18日AM/D%1_%1.xls").arg(k).toUtf8().constData()));
+        EXPECT_TRUE(!log.empty() && log.back() == '\n') << k;
+    }
 }
 
 // The disk full for 20 s of recording: the status bar says so while it

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <regex>
+#include <string_view>
 
 #include "platform/DateTime.h"
 #include "platform/Gbk.h"
@@ -29,6 +30,7 @@
 #include "support/Devsim.h"
 #include "support/Eventually.h"
 #include "support/FileBytes.h"
+#include "support/FullDisk.h"
 #include "support/GbkBytes.h"
 #include "support/PtyPair.h"
 #include "support/StationConfig.h"
@@ -430,6 +432,95 @@ TEST_P(StopSignal, EndsTheStationWithStatusZero)
         << "nothing polls any more";
     SerialClose(line);
 }
+
+// A device of 48 channels on loopback TCP whose every channel is past all
+// four limits: 192 alarm records open as it first answers.
+MeterConfig alarmingDevice(int address, int port)
+{
+    QStringList channels;
+    for (int j = 0; j < MaxChannels; ++j)
+        channels << QStringLiteral("C%1").arg(j);
+    MeterConfig m = namedDevice(QStringLiteral("D%1").arg(address), channels);
+    m.MeterAddr = std::uint8_t(address);
+    m.PreRecordTime = 1;
+    m.CommMod = 1;
+    copyToField(m.IPAddr, QStringLiteral("127.0.0.1"));
+    m.IPPort = port;
+    for (int j = 0; j < MaxChannels; ++j) {
+        ChannelRecord& c = m.Channels[j];
+        c.ChannelLLA = c.ChannelLA = 30000;
+        c.ChannelHA = c.ChannelHHA = -30000;
+    }
+    return m;
+}
+
+// Stopped while the disk is full, the station leaves each of its files
+// whole: the history file ends on a whole record, the alarm-record file on a
+// whole row, each log on a whole line. The disk has room for three records
+// and part of a fourth, and for fewer rows than the alarms open, so both
+// files are cut inside a record and a row at every tick and at the last try.
+class StopOnFullDisk : public EndToEnd, public testing::WithParamInterface<int> {};
+
+TEST_P(StopOnFullDisk, LeavesEveryFileWhole)
+{
+    constexpr int Devices = 20;
+    constexpr int Channels = Devices * MaxChannels;
+    std::string addresses = "1";
+    for (int a = 2; a <= Devices; ++a)
+        addresses.append(",").append(std::to_string(a));
+    auto tcp = Devsim::onTcp({"--address", addresses});
+    for (int a = 1; a <= Devices; ++a)
+        config.addDevice(alarmingDevice(a, tcp->port()));
+    config.write(dir.path());
+    const std::size_t recordSize = historyRecordSize(Channels);
+    const off_t room = off_t(HistoryHeaderSize + 3 * recordSize + 1000);
+    const std::size_t wholeRows = std::size_t(room) / AlarmRowSize;
+    ASSERT_NE(room % off_t(AlarmRowSize), 0);
+    ASSERT_GT(1 + 4 * Channels, wholeRows + 1) << "rows beyond the room";
+
+    // Inherited by the station, and freed only after it has ended.
+    FullDisk disk(room);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ChildProcess norvik({NORVIK_PATH});
+    // Both files as full as the disk lets them be; then two more ticks, each
+    // trying to write past the room.
+    ASSERT_TRUE(eventually(
+        [&] {
+            return historyRecordCount(contentOf(".nx").size(), Channels) >= 3
+                && contentOf("秒.xls").size() >= wholeRows * AlarmRowSize;
+        },
+        60s, 100ms));
+    const auto logLines = [&] { return splitLines(newestLog("D1_0.xls")).size(); };
+    const std::size_t lines = logLines();
+    ASSERT_TRUE(eventually([&] { return logLines() >= lines + 2; }, 30s, 100ms));
+    norvik.signal(GetParam());
+    std::optional<int> status;
+    ASSERT_TRUE(eventually([&] { return (status = norvik.waitStatus()).has_value(); }, 30s));
+    EXPECT_TRUE(WIFEXITED(*status));
+    files = filesUnder(dir.path());
+
+    const std::string history = read(findFile(files, ".nx"));
+    EXPECT_EQ(history.size(), HistoryHeaderSize + 3 * recordSize) << "three whole records, no part of a fourth";
+    const std::string alarmPath = findFile(files, "秒.xls");
+    const std::string alarms = read(alarmPath);
+    EXPECT_EQ(alarms.size(), wholeRows * AlarmRowSize) << "the rows the room holds whole, no part of the next";
+    for (std::size_t r = 0; r * AlarmRowSize < alarms.size(); ++r)
+        ASSERT_TRUE(isAlarmRecordRow(std::string_view(alarms).substr(r * AlarmRowSize, AlarmRowSize))) << "row " << r;
+    std::size_t logs = 0;
+    for (const std::string& f : files) {
+        if (fs::path(f).extension() == ".xls" && f != alarmPath) {
+            ++logs;
+            const std::string log = read(f);
+            EXPECT_TRUE(!log.empty() && log.back() == '\n') << f;
+        }
+    }
+    EXPECT_GE(logs, std::size_t(Devices));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopOnFullDisk, testing::Values(SIGTERM, SIGINT),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGINT");
+                         });
 
 // A GSM module that takes nothing, and the longest text, whose write would be
 // given up only 40 s later: the station ticks on while the text waits, and a

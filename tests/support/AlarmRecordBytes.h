@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // One row of an alarm-record file as a test expects it, laid out here apart
 // from the station's writer: 150 bytes, the five texts at offsets 0, 40, 80,
@@ -14,4 +15,21 @@ inline std::string alarmRecordBytes(const std::string (&cells)[5])
         row[offsets[c] + cells[c].size()] = c < 4 ? '\t' : '\n';
     }
     return row;
+}
+
+// Whether 150 bytes read back are a row as the layout above has it: in each
+// field a text (no NUL, no separator), its separator, then zero bytes.
+inline bool isAlarmRecordRow(std::string_view row)
+{
+    static const std::size_t offsets[6] = {0, 40, 80, 90, 120, 150};
+    if (row.size() != offsets[5])
+        return false;
+    for (int c = 0; c < 5; ++c) {
+        const std::string_view field = row.substr(offsets[c], offsets[c + 1] - offsets[c]);
+        const std::size_t end = field.find(c < 4 ? '\t' : '\n');
+        if (end == std::string_view::npos || field.substr(0, end).find('\0') != std::string_view::npos
+            || field.find_first_not_of('\0', end + 1) != std::string_view::npos)
+            return false;
+    }
+    return true;
 }
