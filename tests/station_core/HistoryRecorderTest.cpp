@@ -320,7 +320,7 @@ TEST_P(EarlierFileTest, FileAlreadyUnderTheNameIsReplaced)
         const float row[] = {float(n)};
         recorder.recordIfDue(start + (n + 0.5) / SecondsPerDay, row, 1);
     }
-    EXPECT_EQ(recorder.PeriodHistoryPath, path);
+    EXPECT_EQ(recorder.PeriodHistoryPath(), path);
     EXPECT_EQ(readFileBytes(path), header(start, 1, {"D1A"}) + floats({1, 2, 3}));
 }
 
@@ -415,6 +415,101 @@ TEST_F(HistoryFileTest, NewPeriodFirstWritesWhatTheLastOneStillLacks)
     EXPECT_EQ(readFileBytes(next), header(start + 1, 1, {"D1A"}));
 }
 
+// A period begun while the disk is still full: each period's records go to
+// its own file, the last one's as soon as the disk takes writes again, never
+// at the head of the new file, where they would stand for its times.
+class NewPeriodOnAFullDiskTest : public HistoryFileTest, public ::testing::WithParamInterface<off_t> {};
+
+TEST_P(NewPeriodOnAFullDiskTest, EachPeriodsRecordsGoToItsOwnFile)
+{
+    const off_t room = GetParam();
+    const bool headerFits = room >= off_t(HistoryHeaderSize);
+    devices.add("D1", {"A"});
+    const double start = 43391.0, nextStart = start + 10 / SecondsPerDay;
+    const std::string next = dir.filePath("next.nx").toStdString();
+    HistoryRecorder recorder;
+    auto tick = [&](double from, int n, float value) {
+        const float row[] = {value};
+        recorder.recordIfDue(from + (n + 0.5) / SecondsPerDay, row, 1);
+    };
+    FullDisk disk(room);
+    recorder.start(dir.path().toStdString(), path, makeHistoryHeader(start, 1, devices.meters, devices.count));
+    for (int n = 1; n <= 3; ++n)
+        tick(start, n, float(n));
+    recorder.start(dir.path().toStdString(), next, makeHistoryHeader(nextStart, 1, devices.meters, devices.count));
+    for (int n = 1; n <= 2; ++n)
+        tick(nextStart, n, float(10 + n));
+    EXPECT_EQ(readFileBytes(path), headerFits ? header(start, 1, {"D1A"}) + floats({1}) : "");
+    EXPECT_EQ(readFileBytes(next), headerFits ? header(nextStart, 1, {"D1A"}) + floats({11}) : "");
+    EXPECT_FALSE(recorder.upToDate());
+    EXPECT_EQ(recorder.waitingBytes(), (headerFits ? 0 : 2 * HistoryHeaderSize) + (headerFits ? 3 : 5) * sizeof(float));
+
+    disk.free();
+    tick(nextStart, 3, 13);
+    EXPECT_EQ(readFileBytes(path), header(start, 1, {"D1A"}) + floats({1, 2, 3}));
+    EXPECT_EQ(readFileBytes(next), header(nextStart, 1, {"D1A"}) + floats({11, 12, 13}));
+    EXPECT_TRUE(recorder.upToDate());
+    EXPECT_EQ(recorder.waitingBytes(), 0u);
+    EXPECT_FALSE(recorder.recordsLost());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, NewPeriodOnAFullDiskTest,
+                         ::testing::Values(off_t(0), off_t(HistoryHeaderSize + sizeof(float))),
+                         [](const auto& info) { return std::string(info.param ? "HeaderAndOneRecord" : "None"); });
+
+// A period begun in the second of the last one takes its file's name, and
+// its file replaces the last one's: the records that one still lacked never
+// land in the new file.
+TEST_F(HistoryFileTest, NewPeriodUnderTheLastOnesNameTakesNoneOfItsRecords)
+{
+    devices.add("D1", {"A"});
+    const double start = 43391.0, sameSecond = start + 0.5 / SecondsPerDay;
+    HistoryRecorder recorder;
+    FullDisk disk(HistoryHeaderSize + sizeof(float));
+    recorder.start(dir.path().toStdString(), path, makeHistoryHeader(start, 1, devices.meters, devices.count));
+    for (int n = 1; n <= 3; ++n) {
+        const float row[] = {float(n)};
+        recorder.recordIfDue(start + (n + 0.5) / SecondsPerDay, row, 1);
+    }
+    recorder.start(dir.path().toStdString(), path, makeHistoryHeader(sameSecond, 1, devices.meters, devices.count));
+    disk.free();
+    const float row[] = {11};
+    recorder.recordIfDue(sameSecond + 1 / SecondsPerDay, row, 1);
+    EXPECT_EQ(readFileBytes(path), header(sameSecond, 1, {"D1A"}) + floats({11}));
+    EXPECT_TRUE(recorder.upToDate());
+}
+
+// What the last period's file still lacks counts against the bound with the
+// new period's: a loss is told only once both together pass it.
+TEST_F(HistoryFileTest, LastPeriodsRecordsCountAgainstTheBoundWithTheNewOnes)
+{
+    devices.add("D1", {"A"});
+    const double start = 43391.0, nextStart = start + 10 / SecondsPerDay;
+    const std::string base = dir.path().toStdString();
+    HistoryRecorder recorder;
+    recorder.MaxWaitingBytes = 2 * HistoryHeaderSize + 4 * sizeof(float);
+    FullDisk disk;
+    recorder.start(base, path, makeHistoryHeader(start, 1, devices.meters, devices.count));
+    for (int n = 1; n <= 2; ++n) {
+        const float row[] = {float(n)};
+        recorder.recordIfDue(start + (n + 0.5) / SecondsPerDay, row, 1);
+    }
+    recorder.start(base, base + "/next.nx", makeHistoryHeader(nextStart, 1, devices.meters, devices.count));
+    for (int n = 1; n <= 3; ++n) {
+        const float row[] = {float(10 + n)};
+        recorder.recordIfDue(nextStart + (n + 0.5) / SecondsPerDay, row, 1);
+        EXPECT_EQ(recorder.recordsLost(), n == 3) << "two headers and four records fit, a fifth does not: " << n;
+    }
+    EXPECT_EQ(recorder.waitingBytes(), HistoryHeaderSize + 2 * sizeof(float)) << "the new period's went";
+
+    disk.free();
+    const float row[] = {14};
+    recorder.recordIfDue(nextStart + 4.5 / SecondsPerDay, row, 1);
+    EXPECT_EQ(readFileBytes(path), header(start, 1, {"D1A"}) + floats({1, 2}));
+    EXPECT_FALSE(std::filesystem::exists(base + "/next.nx")) << "given up before its header was on it";
+    EXPECT_TRUE(recorder.recordsLost());
+}
+
 TEST_F(HistoryFileTest, StationEndingWritesWhatThePeriodStillLacks)
 {
     devices.add("D1", {"A"});
@@ -438,7 +533,7 @@ TEST_F(HistoryFileTest, RecordsBeyondTheMemoryBoundBeginANewFileOnceTheDiskIsBac
     std::filesystem::create_directory(base + "/18年10月");
     const std::string first = base + "/18年10月/18日09时05分03秒.nx";
     HistoryRecorder recorder;
-    recorder.MaxWaitingBytes = 3 * sizeof(float);  // three records wait at most
+    recorder.MaxWaitingBytes = HistoryHeaderSize + 3 * sizeof(float);  // the header and three records wait at most
     auto tick = [&](int n) {
         const float row[] = {float(n)};
         recorder.recordIfDue(start + (n + 0.5) / SecondsPerDay, row, 1);
@@ -454,7 +549,7 @@ TEST_F(HistoryFileTest, RecordsBeyondTheMemoryBoundBeginANewFileOnceTheDiskIsBac
 
     EXPECT_FALSE(std::filesystem::exists(first)) << "the given-up file never had its header";
     const std::string second = base + "/18年10月/18日09时05分09秒.nx";
-    EXPECT_EQ(recorder.PeriodHistoryPath, second);
+    EXPECT_EQ(recorder.PeriodHistoryPath(), second);
     EXPECT_EQ(headerOf(second), header(start + 6.5 / SecondsPerDay, 1, {"D1A"}));
     EXPECT_EQ(recordsOf(second, 1), (std::vector<float>{7, 8}));
     EXPECT_FALSE(std::filesystem::exists(base + "/18年10月/18日09时05分08秒.nx")) << "a refused try leaves no file";

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "platform/Gbk.h"
 #include "shared/ChannelOrder.h"
@@ -75,36 +76,67 @@ std::size_t appendHistoryRecords(const std::string& path, const float* values, i
     return written;
 }
 
+HistoryRecorder::PeriodFile::PeriodFile(std::string path, std::unique_ptr<HistoryFileHeader> header)
+    : path(std::move(path)), header(std::move(header))
+{
+}
+
+// Nothing before the first period begins.
+std::size_t HistoryRecorder::PeriodFile::waitingBytes() const
+{
+    const bool headerWaits = header && !headerWritten;
+    return (headerWaits ? HistoryHeaderSize : 0) + waiting.size() * sizeof(float);
+}
+
+void HistoryRecorder::PeriodFile::write()
+{
+    if (!headerWritten)
+        headerWritten = writeHistoryHeader(path, *header);
+    if (!headerWritten || waiting.empty())
+        return;
+    const std::size_t records = waiting.size() / std::size_t(valuesPerRecord);
+    const std::size_t written = appendHistoryRecords(path, waiting.data(), valuesPerRecord, records);
+    waiting.erase(waiting.begin(), waiting.begin() + std::ptrdiff_t(written * std::size_t(valuesPerRecord)));
+}
+
 void HistoryRecorder::start(const std::string& baseDir, const std::string& path,
                             std::unique_ptr<HistoryFileHeader> header)
 {
-    writeLastWaiting();
+    writeWaiting();
+    if (!fileGivenUp_ && period_.waitingBytes() > 0) {
+        if (period_.headerWritten)
+            period_.header.reset();
+        period_.waiting.shrink_to_fit();
+        earlier_.push_back(std::move(period_));
+    }
     baseDir_ = baseDir;
-    PeriodHistoryPath = path;
     HistoryInterval = header->RecordInterval;
     NextHistoryTime = header->StartTime;
-    header_ = std::move(header);
-    waiting_.clear();
     fileGivenUp_ = false;
     recordsLost_ = false;
-    headerWritten_ = writeHistoryHeader(PeriodHistoryPath, *header_);
+    takeName(path);
+    period_ = PeriodFile(path, std::move(header));
+    writePeriodFile();
+    if (waitingBytes() > MaxWaitingBytes)
+        giveUp();
 }
 
 void HistoryRecorder::recordIfDue(TDateTime now, const float* row, int count)
 {
-    if (!header_ || (fileGivenUp_ && !beginNewFile(now)))
-        return;
-    if (HistoryInterval > 0 && NextHistoryTime < now) {
+    const bool fileBegun = period_.header && (!fileGivenUp_ || beginNewFile(now));
+    if (fileBegun && HistoryInterval > 0 && NextHistoryTime < now) {
         NextHistoryTime += HistoryInterval / SecondsPerDay;
         keep(row, count);
     }
     writeWaiting();
 }
 
-void HistoryRecorder::writeLastWaiting()
+std::size_t HistoryRecorder::waitingBytes() const
 {
-    if (header_ && !fileGivenUp_)
-        writeWaiting();
+    std::size_t bytes = fileGivenUp_ ? 0 : period_.waitingBytes();
+    for (const PeriodFile& file : earlier_)
+        bytes += file.waitingBytes();
+    return bytes;
 }
 
 void HistoryRecorder::keep(const float* row, int count)
@@ -112,30 +144,47 @@ void HistoryRecorder::keep(const float* row, int count)
     // Records without channels have no bytes, hence no place to keep.
     if (count <= 0)
         return;
-    if ((waiting_.size() + std::size_t(count)) * sizeof(float) > MaxWaitingBytes) {
-        waiting_.clear();
-        waiting_.shrink_to_fit();
-        fileGivenUp_ = true;
-        recordsLost_ = true;
+    const std::size_t waiting = waitingBytes();
+    if (waiting + historyRecordSize(count) > MaxWaitingBytes) {
+        giveUp();
         return;
     }
-    valuesPerRecord_ = count;
-    // Grown by hand, so that doubling never takes the buffer past the bound.
-    const std::size_t needed = waiting_.size() + std::size_t(count);
-    if (needed > waiting_.capacity())
-        waiting_.reserve(std::min(std::max(needed, 2 * waiting_.capacity()), MaxWaitingBytes / sizeof(float)));
-    waiting_.insert(waiting_.end(), row, row + count);
+    period_.valuesPerRecord = count;
+    // Grown by hand, so that doubling never takes what waits past the bound.
+    std::vector<float>& records = period_.waiting;
+    const std::size_t needed = records.size() + std::size_t(count);
+    if (needed > records.capacity()) {
+        const std::size_t most = records.size() + (MaxWaitingBytes - waiting) / sizeof(float);
+        records.reserve(std::min(std::max(needed, 2 * records.capacity()), most));
+    }
+    records.insert(records.end(), row, row + count);
 }
 
+void HistoryRecorder::giveUp()
+{
+    period_.waiting.clear();
+    period_.waiting.shrink_to_fit();
+    fileGivenUp_ = true;
+    recordsLost_ = true;
+}
+
+// The earlier periods' files first, oldest first: each takes what it can,
+// whatever the others take.
 void HistoryRecorder::writeWaiting()
 {
-    if (!headerWritten_ && !fileGivenUp_)
-        headerWritten_ = writeHistoryHeader(PeriodHistoryPath, *header_);
-    if (!headerWritten_ || fileGivenUp_ || waiting_.empty())
-        return;
-    const std::size_t records = waiting_.size() / std::size_t(valuesPerRecord_);
-    const std::size_t written = appendHistoryRecords(PeriodHistoryPath, waiting_.data(), valuesPerRecord_, records);
-    waiting_.erase(waiting_.begin(), waiting_.begin() + std::ptrdiff_t(written * std::size_t(valuesPerRecord_)));
+    for (PeriodFile& file : earlier_) {
+        file.write();
+        if (file.headerWritten)
+            file.header.reset();
+    }
+    std::erase_if(earlier_, [](const PeriodFile& file) { return file.waitingBytes() == 0; });
+    writePeriodFile();
+}
+
+void HistoryRecorder::writePeriodFile()
+{
+    if (period_.header && !fileGivenUp_)
+        period_.write();
 }
 
 // A file of its own, named after now and starting at now, so that its
@@ -143,12 +192,21 @@ void HistoryRecorder::writeWaiting()
 bool HistoryRecorder::beginNewFile(TDateTime now)
 {
     const RecordPeriodPaths paths = recordPeriodPaths(baseDir_, now);
-    header_->StartTime = now;
-    if (!writeHistoryHeader(paths.historyPath, *header_))
+    period_.header->StartTime = now;
+    if (!writeHistoryHeader(paths.historyPath, *period_.header))
         return false;
-    PeriodHistoryPath = paths.historyPath;
+    takeName(paths.historyPath);
+    period_.path = paths.historyPath;
+    period_.headerWritten = true;
     NextHistoryTime = now;
-    headerWritten_ = true;
     fileGivenUp_ = false;
     return true;
+}
+
+// A file begun under a name replaces any earlier file of that name (a
+// period begun in the same second, or the clock set back): what that one
+// still lacked can no longer go to it.
+void HistoryRecorder::takeName(const std::string& path)
+{
+    std::erase_if(earlier_, [&](const PeriodFile& file) { return file.path == path; });
 }

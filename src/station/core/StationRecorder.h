@@ -35,8 +35,8 @@ public:
     // The status panel's text over the three writers.
     QString statusText() const;
 
-    // The period's history file: PeriodHistoryPath, HistoryInterval and
-    // NextHistoryTime, and the header until it is on disk.
+    // The period's history file (PeriodHistoryPath, HistoryInterval and
+    // NextHistoryTime), and what it and earlier periods' files still lack.
     HistoryRecorder History;
     // The period's alarm-record file.
     AlarmRecordFile AlarmRecords;
