@@ -559,6 +559,31 @@ TEST_F(HistoryFileTest, RecordsBeyondTheMemoryBoundBeginANewFileOnceTheDiskIsBac
     EXPECT_FALSE(recorder.recordsLost()) << "told until the next period begins";
 }
 
+// The tick in which the disk takes writes again, what waits goes to the
+// file before the tick's record is counted against the bound: the bound
+// was reached, never passed, and nothing is lost.
+TEST_F(HistoryFileTest, DiskTakingWritesAgainMakesRoomBeforeTheRecordCounts)
+{
+    devices.add("D1", {"A"});
+    const double start = 43391.0;
+    HistoryRecorder recorder;
+    recorder.MaxWaitingBytes = HistoryHeaderSize + 3 * sizeof(float);
+    auto tick = [&](int n) {
+        const float row[] = {float(n)};
+        recorder.recordIfDue(start + (n + 0.5) / SecondsPerDay, row, 1);
+    };
+    FullDisk disk;
+    recorder.start(dir.path().toStdString(), path, makeHistoryHeader(start, 1, devices.meters, devices.count));
+    for (int n = 1; n <= 3; ++n)
+        tick(n);
+    EXPECT_EQ(recorder.waitingBytes(), recorder.MaxWaitingBytes);
+    disk.free();
+    tick(4);
+    EXPECT_EQ(readFileBytes(path), header(start, 1, {"D1A"}) + floats({1, 2, 3, 4}));
+    EXPECT_FALSE(recorder.recordsLost());
+    EXPECT_TRUE(recorder.upToDate());
+}
+
 // Ticks at the given seconds after the start of the period, off the whole
 // seconds as real ticks are; each tick's row holds the tick's own number, so
 // the file shows which ticks wrote records.

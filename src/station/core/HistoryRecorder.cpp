@@ -123,12 +123,16 @@ void HistoryRecorder::start(const std::string& baseDir, const std::string& path,
 
 void HistoryRecorder::recordIfDue(TDateTime now, const float* row, int count)
 {
-    const bool fileBegun = period_.header && (!fileGivenUp_ || beginNewFile(now));
-    if (fileBegun && HistoryInterval > 0 && NextHistoryTime < now) {
+    // What waits goes first, so that a disk that takes writes again makes
+    // room for the record before it is counted against the bound.
+    writeWaiting();
+    if (!period_.header || (fileGivenUp_ && !beginNewFile(now)))
+        return;
+    if (HistoryInterval > 0 && NextHistoryTime < now) {
         NextHistoryTime += HistoryInterval / SecondsPerDay;
         keep(row, count);
+        writePeriodFile();
     }
-    writeWaiting();
 }
 
 std::size_t HistoryRecorder::waitingBytes() const

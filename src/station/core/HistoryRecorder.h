@@ -55,12 +55,12 @@ public:
     // the header outgrow MaxWaitingBytes, the period begins as if given up.
     void start(const std::string& baseDir, const std::string& path, std::unique_ptr<HistoryFileHeader> header);
 
-    // The tick's history step: when a record fell due before now, the row
-    // is taken as that record (at most one per tick); then whatever waits,
-    // headers included, is written. Should what waits outgrow
-    // MaxWaitingBytes, the period's waiting records are given up with its
-    // file, and a new file (named after the tick that begins it, which is
-    // its StartTime) begins once it can be made.
+    // The tick's history step: what waits is written; then, when a record
+    // fell due before now, the row is taken as that record (at most one per
+    // tick) and written. Should what waits outgrow MaxWaitingBytes, the
+    // period's waiting records are given up with its file, and a new file
+    // (named after the tick that begins it, which is its StartTime) begins
+    // once it can be made.
     void recordIfDue(TDateTime now, const float* row, int count);
 
     // Everything due is on the files.
