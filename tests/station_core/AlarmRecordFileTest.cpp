@@ -155,6 +155,56 @@ TEST_F(AlarmRecordFileTest, RowsAFullDiskRefusedArriveWhenItTakesWritesAgain)
     EXPECT_TRUE(file.upToDate());
 }
 
+// A period begun while the disk is still full: each period's rows go to its
+// own file, the last one's as soon as the disk takes writes again.
+class NewAlarmPeriodOnAFullDiskTest : public AlarmRecordFileTest, public ::testing::WithParamInterface<off_t> {};
+
+TEST_P(NewAlarmPeriodOnAFullDiskTest, EachPeriodsRowsGoToItsOwnFile)
+{
+    const off_t room = GetParam();
+    const std::string next = dir.filePath("next.xls").toStdString();
+    FullDisk disk(room);
+    file.create(path);
+    file.writeRow(0, Headings);
+    file.writeRow(1, OpenLa);
+    file.writeRow(1, ClosedLa);
+    file.create(next);
+    file.writeRow(0, Headings);
+    file.writeRow(1, OpenLa);
+    EXPECT_EQ(readFileBytes(path), room > 0 ? HeadingBytes : "");
+    EXPECT_EQ(readFileBytes(next), room > 0 ? HeadingBytes : "");
+    EXPECT_EQ(file.waitingRows(), room > 0 ? 2u : 4u);
+    EXPECT_FALSE(file.upToDate());
+
+    disk.free();
+    file.writeMissedRows();
+    EXPECT_EQ(readFileBytes(path), HeadingBytes + ClosedLaBytes);
+    EXPECT_EQ(readFileBytes(next), HeadingBytes + OpenLaBytes);
+    EXPECT_EQ(file.waitingRows(), 0u);
+    EXPECT_TRUE(file.upToDate());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, NewAlarmPeriodOnAFullDiskTest, ::testing::Values(off_t(0), off_t(150 + 70)),
+                         [](const auto& info) { return std::string(info.param ? "HeadingRowAndPartOfOne" : "None"); });
+
+// A period begun in the second of the last one takes its file's name, and
+// its file replaces the last one's: the rows that one still lacked never
+// land in the new file.
+TEST_F(AlarmRecordFileTest, NewPeriodUnderTheLastOnesNameTakesNoneOfItsRows)
+{
+    FullDisk disk(150 + 70);
+    file.create(path);
+    file.writeRow(0, Headings);
+    file.writeRow(1, OpenLa);
+    file.writeRow(2, OpenLa);
+    file.create(path);
+    file.writeRow(0, Headings);  // the new file in place of the last one's
+    disk.free();
+    file.writeMissedRows();
+    EXPECT_EQ(readFileBytes(path), HeadingBytes);
+    EXPECT_TRUE(file.upToDate());
+}
+
 // A row the full disk cuts short is taken back off the file, whether a tick
 // wrote it or the last try as the station ends: outside a write the file
 // holds whole rows only.

@@ -105,4 +105,36 @@ TEST_F(StationRecorderTest, StatusTellsWhileTheFilesWait)
     EXPECT_EQ(readFileBytes(file("18日09时05分03秒.nx")).size(), HistoryHeaderSize + 3 * sizeof(float));
 }
 
+// A period begun while the disk is still full: the last period's files get
+// what they lack once the disk takes writes again, the new one's only their
+// own, and the panel tells of the wait meanwhile, not of a loss.
+TEST_F(StationRecorderTest, NewPeriodOnAFullDiskLeavesTheLastOnesFilesTheirOwn)
+{
+    startPeriod();
+    {
+        FullDisk disk;
+        meter->AlarmHA[0] = 1;
+        tick(1);
+        tick(2);
+        now += 10 / SecondsPerDay;  // configuration mode and back
+        startPeriod();
+        meter->AlarmHA[0] = 1;  // polled again after the period cleared it
+        tick(3);
+        EXPECT_EQ(recorder.statusText(), "记录无法写入磁盘, 暂存于内存");
+    }
+    tick(4);
+    EXPECT_EQ(recorder.statusText(), "");
+
+    const std::string open[5] = {"D1", "CH1", "HA", "18-10-18 09:05:04", ""};
+    const std::string openAgain[5] = {"D1", "CH1", "HA", "18-10-18 09:05:16", ""};
+    EXPECT_EQ(readFileBytes(file("18日09时05分03秒.xls")), alarmRecordBytes(Headings) + alarmRecordBytes(open));
+    EXPECT_EQ(readFileBytes(file("18日09时05分15秒.xls")), alarmRecordBytes(Headings) + alarmRecordBytes(openAgain));
+    const std::string last = readFileBytes(file("18日09时05分03秒.nx"));
+    ASSERT_EQ(last.size(), HistoryHeaderSize + 2 * sizeof(float));
+    EXPECT_EQ(storedAt<float>(last, HistoryHeaderSize + sizeof(float)), 2);
+    const std::string next = readFileBytes(file("18日09时05分15秒.nx"));
+    ASSERT_EQ(next.size(), HistoryHeaderSize + 2 * sizeof(float));
+    EXPECT_EQ(storedAt<float>(next, HistoryHeaderSize), 3);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "station/core/BlockFile.h"
 #include "station/core/RecordFolders.h"
@@ -33,57 +34,80 @@ AlarmRecordRow makeAlarmRecordRow(const AlarmRecordCells& cells)
 void AlarmRecordFile::create(const std::string& path)
 {
     writeMissedRows();
-    path_ = path;
-    made_ = false;
-    rows_.clear();
-    unwritten_.clear();
+    if (!period_.unwritten.empty())
+        earlier_.push_back(std::move(period_));
+    // A file begun under a name replaces any earlier file of that name (a
+    // period begun in the same second, or the clock set back): what that one
+    // still lacked can no longer go to it.
+    std::erase_if(earlier_, [&](const PeriodFile& file) { return file.path == path; });
+    period_ = PeriodFile();
+    period_.path = path;
 }
 
 void AlarmRecordFile::writeRow(int r, const AlarmRecordCells& cells)
 {
     if (r < 0)
         return;
-    if (static_cast<std::size_t>(r) >= rows_.size())
-        rows_.resize(r + 1, makeAlarmRecordRow({}));
-    rows_[r] = makeAlarmRecordRow(cells);
-    markUnwritten(r);
+    std::vector<AlarmRecordRow>& rows = period_.rows;
+    if (static_cast<std::size_t>(r) >= rows.size())
+        rows.resize(r + 1, makeAlarmRecordRow({}));
+    rows[r] = makeAlarmRecordRow(cells);
+    period_.markUnwritten(r);
     writeMissedRows();
 }
 
-void AlarmRecordFile::markUnwritten(int r)
+// The earlier periods' files first, oldest first: each takes what it can,
+// whatever the others take.
+void AlarmRecordFile::writeMissedRows()
 {
-    auto at = std::lower_bound(unwritten_.begin(), unwritten_.end(), r);
-    if (at == unwritten_.end() || *at != r)
-        unwritten_.insert(at, r);
+    for (PeriodFile& file : earlier_)
+        file.writeMissedRows();
+    std::erase_if(earlier_, [](const PeriodFile& file) { return file.unwritten.empty(); });
+    period_.writeMissedRows();
+}
+
+std::size_t AlarmRecordFile::waitingRows() const
+{
+    std::size_t rows = period_.unwritten.size();
+    for (const PeriodFile& file : earlier_)
+        rows += file.unwritten.size();
+    return rows;
+}
+
+void AlarmRecordFile::PeriodFile::markUnwritten(int r)
+{
+    auto at = std::lower_bound(unwritten.begin(), unwritten.end(), r);
+    if (at == unwritten.end() || *at != r)
+        unwritten.insert(at, r);
 }
 
 // Not made yet, or gone: the file appears with every row, in its folder made
 // when missing, in place of any file of its name.
-void AlarmRecordFile::makeWithEveryRow()
+void AlarmRecordFile::PeriodFile::makeWithEveryRow()
 {
-    ensureFolderOf(path_);
-    if (!createWithHead(path_, rows_.data(), rows_.size() * sizeof(AlarmRecordRow)))
+    ensureFolderOf(path);
+    if (!createWithHead(path, rows.data(), rows.size() * sizeof(AlarmRecordRow)))
         return;
-    made_ = true;
-    unwritten_.clear();
+    made = true;
+    unwritten.clear();
 }
 
-void AlarmRecordFile::writeMissedRows()
+void AlarmRecordFile::PeriodFile::writeMissedRows()
 {
-    if (unwritten_.empty())
+    if (unwritten.empty())
         return;
-    std::FILE* file = made_ ? openBlockFile(path_, FileAccess::ReadWrite) : nullptr;
+    std::FILE* file = made ? openBlockFile(path, FileAccess::ReadWrite) : nullptr;
     if (!file) {
         makeWithEveryRow();
         return;
     }
     std::size_t written = 0;
-    for (int r : unwritten_) {
-        if (!writeBlock(file, off_t(r) * off_t(sizeof(AlarmRecordRow)), &rows_[r], sizeof(AlarmRecordRow)))
+    for (int r : unwritten) {
+        if (!writeBlock(file, off_t(r) * off_t(sizeof(AlarmRecordRow)), &rows[r], sizeof(AlarmRecordRow)))
             break;
         ++written;
     }
     if (std::fclose(file) != 0)
         written = 0;
-    unwritten_.erase(unwritten_.begin(), unwritten_.begin() + std::ptrdiff_t(written));
+    unwritten.erase(unwritten.begin(), unwritten.begin() + std::ptrdiff_t(written));
 }

@@ -40,32 +40,43 @@ AlarmRecordRow makeAlarmRecordRow(const AlarmRecordCells& cells);
 // created, not writable, a full disk) are kept and written again, in order,
 // so the file never has a gap and always ends up equal to the grid. A file
 // that already has the name when the period begins is replaced as the first
-// row is written.
+// row is written. Rows an earlier period's file still lacks wait beside the
+// period's own and go to it in the same way.
 class AlarmRecordFile {
 public:
     AlarmRecordFile() = default;
-    // A last try for the rows the file still lacks, as the station ends.
+    // A last try for the rows the files still lack, as the station ends.
     ~AlarmRecordFile() { writeMissedRows(); }
     AlarmRecordFile(const AlarmRecordFile&) = delete;
     AlarmRecordFile& operator=(const AlarmRecordFile&) = delete;
 
-    // After a last try for the rows the last period's file still lacks,
-    // begins the file at path, which appears with the first row written.
+    // Begins the file at path, which appears with the first row written;
+    // the rows the last period's file still lacks go on waiting for it.
     void create(const std::string& path);
-    // Sets row r (r <= number of rows so far) and writes what the file lacks.
+    // Sets row r (r <= number of rows so far) and writes what the files lack.
     void writeRow(int r, const AlarmRecordCells& cells);
-    // Writes the rows the file still lacks; called every tick, so they arrive
-    // as soon as the disk takes writes again, not only with the next row.
+    // Writes the rows the files still lack; called every tick, so they
+    // arrive as soon as the disk takes writes again, not only with the next
+    // row.
     void writeMissedRows();
 
-    bool upToDate() const { return unwritten_.empty(); }
+    bool upToDate() const { return waitingRows() == 0; }
+    // The rows that wait for the files of this and earlier periods.
+    std::size_t waitingRows() const;
 
 private:
-    void markUnwritten(int r);
-    void makeWithEveryRow();
+    // A period's file and the rows it still lacks.
+    struct PeriodFile {
+        std::string path;
+        bool made = false;  // under its name
+        std::vector<AlarmRecordRow> rows;
+        std::vector<int> unwritten;  // ascending
 
-    std::string path_;
-    bool made_ = false;  // this period's file is under its name
-    std::vector<AlarmRecordRow> rows_;
-    std::vector<int> unwritten_;  // ascending
+        void markUnwritten(int r);
+        void makeWithEveryRow();
+        void writeMissedRows();
+    };
+
+    PeriodFile period_;
+    std::vector<PeriodFile> earlier_;  // oldest first, each lacking rows
 };
