@@ -1,22 +1,45 @@
 #pragma once
-// Whole-file reads and writes for checking files byte for byte, and
-// values put into a file image at the offsets of their fields.
+// Whole-file reads and writes for checking files byte for byte, the files
+// a folder holds, and values put into a file image at the offsets of their
+// fields.
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 
-inline std::string readFileBytes(const std::string& path)
+// The bytes from offset to the end; none when the file is missing. Read a
+// block at a time, which the sanitizers' build needs for files of megabytes.
+inline std::string readFileBytesFrom(const std::string& path, std::size_t offset)
 {
     std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    in.seekg(static_cast<std::streamoff>(offset));
+    std::string bytes;
+    for (char block[65536]; in.read(block, sizeof block) || in.gcount() > 0;)
+        bytes.append(block, static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
+inline std::string readFileBytes(const std::string& path)
+{
+    return readFileBytesFrom(path, 0);
 }
 
 inline void writeFileBytes(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The paths of the regular files below folder, at any depth.
+inline std::set<std::string> regularFilesUnder(const std::string& folder)
+{
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files.insert(entry.path().string());
+    return files;
 }
 
 // Writes value's bytes over bytes at offset, as the programs store it on disk.

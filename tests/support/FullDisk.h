@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <csignal>
+#include <cstdint>
 
 // A disk that fills and frees, for the files this process writes: while it
 // is full no file may grow past room bytes, so a write beyond that is cut
@@ -18,6 +19,12 @@ public:
 
     void fill(off_t room = 0);
     void free();
+
+    // For model tests, which draw rooms: NoLimit frees the disk.
+    static constexpr off_t NoLimit = -1;
+    void setRoom(off_t room) { room == NoLimit ? free() : fill(room); }
+    // Whether a file may grow to size bytes on a disk of this room.
+    static bool fits(off_t room, std::uint64_t size) { return room == NoLimit || off_t(size) <= room; }
 
 private:
     rlimit saved_{};

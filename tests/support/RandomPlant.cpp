@@ -1,16 +1,14 @@
 #include "support/RandomPlant.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-
-namespace {
+#include <vector>
 
 bool chance(std::mt19937& random, int percent)
 {
     return std::uniform_int_distribution<int>(0, 99)(random) < percent;
 }
-
-}  // namespace
 
 unsigned modelSeed()
 {
@@ -64,6 +62,26 @@ void makeRandomPlant(std::mt19937& random, DeviceTable& devices, int maxDevices)
         fillRandomName(random, meter.MeterName, sizeof meter.MeterName);
         for (int j = 0; j < meter.ChannelNum; ++j)
             fillRandomName(random, meter.Channels[j].ChannelName, sizeof meter.Channels[j].ChannelName);
+    }
+}
+
+void reorderSlots(std::mt19937& random, DeviceTable& devices)
+{
+    std::vector<MeterConfig> stored(std::size_t(devices.MeterCount));
+    for (std::size_t k = 0; k < stored.size(); ++k)
+        stored[k] = devices.MeterRecords[k].config();
+    std::shuffle(stored.begin(), stored.end(), random);
+    for (std::size_t k = 0; k < stored.size(); ++k)
+        devices.MeterRecords[k].config() = stored[k];
+}
+
+void changePlantBetweenPeriods(std::mt19937& random, DeviceTable& devices)
+{
+    switch (std::uniform_int_distribution<int>(0, 3)(random)) {
+    case 0:
+    case 1: makeRandomPlant(random, devices); break;
+    case 2: reorderSlots(random, devices); break;
+    default: break;
     }
 }
 

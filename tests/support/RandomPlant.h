@@ -15,6 +15,9 @@ unsigned modelSeed();
 // What a model test puts in its trace, so that a failure names its seed.
 std::string modelSeedTrace(unsigned seed);
 
+// True percent times in a hundred.
+bool chance(std::mt19937& random, int percent);
+
 // lo or hi a quarter of the time each, else anything between: the ends of a
 // range are where the faults hide.
 int edgyBetween(std::mt19937& random, int lo, int hi);
@@ -27,6 +30,15 @@ void fillRandomName(std::mt19937& random, char* field, std::size_t size);
 // 1 to maxDevices devices of 1 to 48 channels, with random names, log
 // intervals 0 to 5, on any port; every run-time field zero.
 void makeRandomPlant(std::mt19937& random, DeviceTable& devices, int maxDevices = MaxMeters);
+
+// The devices of the slots in use moved to other slots, as the editor moves
+// them: their stored parts change places, the run-time parts stay.
+void reorderSlots(std::mt19937& random, DeviceTable& devices);
+
+// The plant a new recording period begins with, after configuration mode:
+// a new one half of the time, else the same devices in other slots or as
+// they were.
+void changePlantBetweenPeriods(std::mt19937& random, DeviceTable& devices);
 
 // New readings for a tick: values, alarm flags and online flags, each
 // changing now and then, as a plant's do.
