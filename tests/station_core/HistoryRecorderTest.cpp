@@ -126,6 +126,15 @@ std::vector<float> counting(int from, int to)
     return values;
 }
 
+// Tick n of a period begun at start, half a second past its second n, off
+// the whole seconds as real ticks are, for a plant of one channel reading
+// value.
+void tickOneChannel(HistoryRecorder& recorder, double start, double n, float value)
+{
+    const float row[] = {value};
+    recorder.recordIfDue(start + (n + 0.5) / SecondsPerDay, row, 1);
+}
+
 class HistoryFileTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -316,10 +325,8 @@ TEST_P(EarlierFileTest, FileAlreadyUnderTheNameIsReplaced)
     HistoryRecorder recorder;
     recorder.start(dir.path().toStdString(), path, makeHistoryHeader(start, 1, devices.meters, devices.count));
     EXPECT_EQ(readFileBytes(path), header(start, 1, {"D1A"}));
-    for (int n = 1; n <= 3; ++n) {
-        const float row[] = {float(n)};
-        recorder.recordIfDue(start + (n + 0.5) / SecondsPerDay, row, 1);
-    }
+    for (int n = 1; n <= 3; ++n)
+        tickOneChannel(recorder, start, n, float(n));
     EXPECT_EQ(recorder.PeriodHistoryPath(), path);
     EXPECT_EQ(readFileBytes(path), header(start, 1, {"D1A"}) + floats({1, 2, 3}));
 }
@@ -338,10 +345,7 @@ TEST_F(HistoryFileTest, RecordsTakenWhileTheDiskIsFullKeepTheirTimes)
     FullDisk disk;  // full from the start of the period until second 30
     recorder.start(dir.path().toStdString(), path, makeHistoryHeader(start, 1, devices.meters, devices.count));
     // Each tick records its own number: record k must hold k + 1.
-    auto tick = [&](int n) {
-        const float row[] = {float(n)};
-        recorder.recordIfDue(start + (n + 0.5) / SecondsPerDay, row, 1);
-    };
+    auto tick = [&](int n) { tickOneChannel(recorder, start, n, float(n)); };
     for (int n = 1; n <= 30; ++n)
         tick(n);
     EXPECT_EQ(readFileBytes(path), "");
@@ -403,10 +407,8 @@ TEST_F(HistoryFileTest, NewPeriodFirstWritesWhatTheLastOneStillLacks)
     HistoryRecorder recorder;
     FullDisk disk;
     recorder.start(dir.path().toStdString(), path, makeHistoryHeader(start, 1, devices.meters, devices.count));
-    for (int n = 1; n <= 2; ++n) {
-        const float row[] = {float(n)};
-        recorder.recordIfDue(start + (n + 0.5) / SecondsPerDay, row, 1);
-    }
+    for (int n = 1; n <= 2; ++n)
+        tickOneChannel(recorder, start, n, float(n));
     disk.free();  // as configuration mode is left
 
     const std::string next = dir.filePath("next.nx").toStdString();
@@ -428,24 +430,20 @@ TEST_P(NewPeriodOnAFullDiskTest, EachPeriodsRecordsGoToItsOwnFile)
     const double start = 43391.0, nextStart = start + 10 / SecondsPerDay;
     const std::string next = dir.filePath("next.nx").toStdString();
     HistoryRecorder recorder;
-    auto tick = [&](double from, int n, float value) {
-        const float row[] = {value};
-        recorder.recordIfDue(from + (n + 0.5) / SecondsPerDay, row, 1);
-    };
     FullDisk disk(room);
     recorder.start(dir.path().toStdString(), path, makeHistoryHeader(start, 1, devices.meters, devices.count));
     for (int n = 1; n <= 3; ++n)
-        tick(start, n, float(n));
+        tickOneChannel(recorder, start, n, float(n));
     recorder.start(dir.path().toStdString(), next, makeHistoryHeader(nextStart, 1, devices.meters, devices.count));
     for (int n = 1; n <= 2; ++n)
-        tick(nextStart, n, float(10 + n));
+        tickOneChannel(recorder, nextStart, n, float(10 + n));
     EXPECT_EQ(readFileBytes(path), headerFits ? header(start, 1, {"D1A"}) + floats({1}) : "");
     EXPECT_EQ(readFileBytes(next), headerFits ? header(nextStart, 1, {"D1A"}) + floats({11}) : "");
     EXPECT_FALSE(recorder.upToDate());
     EXPECT_EQ(recorder.waitingBytes(), (headerFits ? 0 : 2 * HistoryHeaderSize) + (headerFits ? 3 : 5) * sizeof(float));
 
     disk.free();
-    tick(nextStart, 3, 13);
+    tickOneChannel(recorder, nextStart, 3, 13);
     EXPECT_EQ(readFileBytes(path), header(start, 1, {"D1A"}) + floats({1, 2, 3}));
     EXPECT_EQ(readFileBytes(next), header(nextStart, 1, {"D1A"}) + floats({11, 12, 13}));
     EXPECT_TRUE(recorder.upToDate());
@@ -467,14 +465,11 @@ TEST_F(HistoryFileTest, NewPeriodUnderTheLastOnesNameTakesNoneOfItsRecords)
     HistoryRecorder recorder;
     FullDisk disk(HistoryHeaderSize + sizeof(float));
     recorder.start(dir.path().toStdString(), path, makeHistoryHeader(start, 1, devices.meters, devices.count));
-    for (int n = 1; n <= 3; ++n) {
-        const float row[] = {float(n)};
-        recorder.recordIfDue(start + (n + 0.5) / SecondsPerDay, row, 1);
-    }
+    for (int n = 1; n <= 3; ++n)
+        tickOneChannel(recorder, start, n, float(n));
     recorder.start(dir.path().toStdString(), path, makeHistoryHeader(sameSecond, 1, devices.meters, devices.count));
     disk.free();
-    const float row[] = {11};
-    recorder.recordIfDue(sameSecond + 1 / SecondsPerDay, row, 1);
+    tickOneChannel(recorder, sameSecond, 0.5, 11);
     EXPECT_EQ(readFileBytes(path), header(sameSecond, 1, {"D1A"}) + floats({11}));
     EXPECT_TRUE(recorder.upToDate());
 }
@@ -490,21 +485,17 @@ TEST_F(HistoryFileTest, LastPeriodsRecordsCountAgainstTheBoundWithTheNewOnes)
     recorder.MaxWaitingBytes = 2 * HistoryHeaderSize + 4 * sizeof(float);
     FullDisk disk;
     recorder.start(base, path, makeHistoryHeader(start, 1, devices.meters, devices.count));
-    for (int n = 1; n <= 2; ++n) {
-        const float row[] = {float(n)};
-        recorder.recordIfDue(start + (n + 0.5) / SecondsPerDay, row, 1);
-    }
+    for (int n = 1; n <= 2; ++n)
+        tickOneChannel(recorder, start, n, float(n));
     recorder.start(base, base + "/next.nx", makeHistoryHeader(nextStart, 1, devices.meters, devices.count));
     for (int n = 1; n <= 3; ++n) {
-        const float row[] = {float(10 + n)};
-        recorder.recordIfDue(nextStart + (n + 0.5) / SecondsPerDay, row, 1);
+        tickOneChannel(recorder, nextStart, n, float(10 + n));
         EXPECT_EQ(recorder.recordsLost(), n == 3) << "two headers and four records fit, a fifth does not: " << n;
     }
     EXPECT_EQ(recorder.waitingBytes(), HistoryHeaderSize + 2 * sizeof(float)) << "the new period's went";
 
     disk.free();
-    const float row[] = {14};
-    recorder.recordIfDue(nextStart + 4.5 / SecondsPerDay, row, 1);
+    tickOneChannel(recorder, nextStart, 4, 14);
     EXPECT_EQ(readFileBytes(path), header(start, 1, {"D1A"}) + floats({1, 2}));
     EXPECT_FALSE(std::filesystem::exists(base + "/next.nx")) << "given up before its header was on it";
     EXPECT_TRUE(recorder.recordsLost());
@@ -534,10 +525,7 @@ TEST_F(HistoryFileTest, RecordsBeyondTheMemoryBoundBeginANewFileOnceTheDiskIsBac
     const std::string first = base + "/18年10月/18日09时05分03秒.nx";
     HistoryRecorder recorder;
     recorder.MaxWaitingBytes = HistoryHeaderSize + 3 * sizeof(float);  // the header and three records wait at most
-    auto tick = [&](int n) {
-        const float row[] = {float(n)};
-        recorder.recordIfDue(start + (n + 0.5) / SecondsPerDay, row, 1);
-    };
+    auto tick = [&](int n) { tickOneChannel(recorder, start, n, float(n)); };
 
     FullDisk disk;
     recorder.start(base, first, makeHistoryHeader(start, 1, devices.meters, devices.count));
@@ -568,10 +556,7 @@ TEST_F(HistoryFileTest, DiskTakingWritesAgainMakesRoomBeforeTheRecordCounts)
     const double start = 43391.0;
     HistoryRecorder recorder;
     recorder.MaxWaitingBytes = HistoryHeaderSize + 3 * sizeof(float);
-    auto tick = [&](int n) {
-        const float row[] = {float(n)};
-        recorder.recordIfDue(start + (n + 0.5) / SecondsPerDay, row, 1);
-    };
+    auto tick = [&](int n) { tickOneChannel(recorder, start, n, float(n)); };
     FullDisk disk;
     recorder.start(dir.path().toStdString(), path, makeHistoryHeader(start, 1, devices.meters, devices.count));
     for (int n = 1; n <= 3; ++n)
