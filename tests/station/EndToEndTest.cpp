@@ -476,7 +476,7 @@ TEST_P(StopOnFullDisk, LeavesEveryFileWhole)
     const off_t room = off_t(HistoryHeaderSize + 3 * recordSize + 1000);
     const std::size_t wholeRows = std::size_t(room) / AlarmRowSize;
     ASSERT_NE(room % off_t(AlarmRowSize), 0);
-    ASSERT_GT(1 + 4 * Channels, wholeRows + 1) << "rows beyond the room";
+    ASSERT_GT(std::size_t(1 + 4 * Channels), wholeRows + 1) << "rows beyond the room";
 
     // Inherited by the station, and freed only after it has ended.
     FullDisk disk(room);
