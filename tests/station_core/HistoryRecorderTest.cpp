@@ -501,6 +501,33 @@ TEST_F(HistoryFileTest, LastPeriodsRecordsCountAgainstTheBoundWithTheNewOnes)
     EXPECT_TRUE(recorder.recordsLost());
 }
 
+// A new period whose header the bound cannot hold beside what earlier
+// periods' files still lack begins as given up, and says so: its file
+// begins anew once the disk takes writes again.
+TEST_F(HistoryFileTest, NewPeriodsHeaderPastTheBoundIsToldAndBegunAnew)
+{
+    devices.add("D1", {"A"});
+    const std::string base = dir.path().toStdString();
+    const double start = EncodeDateTime(2018, 10, 18, 9, 5, 3), nextStart = start + 10 / SecondsPerDay;
+    HistoryRecorder recorder;
+    recorder.MaxWaitingBytes = 2 * HistoryHeaderSize - 1;  // one header waits, not two
+    FullDisk disk;
+    recorder.start(base, path, makeHistoryHeader(start, 1, devices.meters, devices.count));
+    EXPECT_FALSE(recorder.recordsLost());
+    const std::string next = recordPeriodPaths(base, nextStart).historyPath;
+    recorder.start(base, next, makeHistoryHeader(nextStart, 1, devices.meters, devices.count));
+    EXPECT_TRUE(recorder.recordsLost());
+    EXPECT_EQ(recorder.waitingBytes(), HistoryHeaderSize) << "the last period's header alone";
+
+    disk.free();
+    tickOneChannel(recorder, nextStart, 1, 1);
+    EXPECT_EQ(readFileBytes(path), header(start, 1, {"D1A"}));
+    EXPECT_FALSE(std::filesystem::exists(next));
+    const double begun = nextStart + 1.5 / SecondsPerDay;
+    EXPECT_EQ(recorder.PeriodHistoryPath(), recordPeriodPaths(base, begun).historyPath);
+    EXPECT_EQ(readFileBytes(recorder.PeriodHistoryPath()), header(begun, 1, {"D1A"}));
+}
+
 TEST_F(HistoryFileTest, StationEndingWritesWhatThePeriodStillLacks)
 {
     devices.add("D1", {"A"});
