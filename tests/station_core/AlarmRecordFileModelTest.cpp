@@ -20,6 +20,7 @@
 #include "station/core/AlarmRecordFile.h"
 #include "station/core/AlarmRecordRows.h"
 #include "station/core/HistoryRecorder.h"
+#include "support/AlarmRecordBytes.h"
 #include "support/FileBytes.h"
 #include "support/FullDisk.h"
 #include "support/RandomPlant.h"
@@ -27,21 +28,6 @@
 namespace {
 
 constexpr std::size_t RowSize = 150;
-
-// The row's bytes, laid out here: each text cut to its field less one byte,
-// its separator, zero bytes.
-std::string rowBytes(const AlarmRecordCells& cells)
-{
-    static const std::size_t offsets[6] = {0, 40, 80, 90, 120, 150};
-    std::string row(RowSize, '\0');
-    for (int c = 0; c < 5; ++c) {
-        const std::size_t room = offsets[c + 1] - offsets[c] - 1;
-        const std::string text = cells[c].substr(0, room);
-        row.replace(offsets[c], text.size(), text);
-        row[offsets[c] + text.size()] = c < 4 ? '\t' : '\n';
-    }
-    return row;
-}
 
 // One alarm-record file as it must stand: the rows handed over for it, the
 // rows the disk holds, and which rows wait.
@@ -205,7 +191,7 @@ TEST(AlarmRecordFileModel, FilesAndWhatWaitsHoldEveryRowHandedOver)
         auto writeChangedRows = [&] {
             for (int r : rows.changedRows()) {
                 file->writeRow(r, rows.cells(r));
-                model.writeRow(r, rowBytes(rows.cells(r)));
+                model.writeRow(r, alarmRecordBytes(rows.cells(r)));
             }
             file->writeMissedRows();
             model.writeAll();

@@ -3,16 +3,23 @@
 #include <string>
 #include <string_view>
 
-// One row of an alarm-record file as a test expects it, laid out here apart
+// The layout of an alarm-record row as a test expects it, laid out here apart
 // from the station's writer: 150 bytes, the five texts at offsets 0, 40, 80,
 // 90 and 120, each followed by TAB, the last by LF, zero bytes elsewhere.
-inline std::string alarmRecordBytes(const std::string (&cells)[5])
+inline constexpr std::size_t AlarmRowFieldOffsets[6] = {0, 40, 80, 90, 120, 150};
+
+// One row of the given five cells, each text cut to its field less one byte
+// so that its separator stays inside. A braced list of texts is taken as
+// five strings.
+template <typename Cells = std::string[5]>
+std::string alarmRecordBytes(const Cells& cells)
 {
-    static const std::size_t offsets[5] = {0, 40, 80, 90, 120};
-    std::string row(150, '\0');
+    const std::size_t* offsets = AlarmRowFieldOffsets;
+    std::string row(offsets[5], '\0');
     for (int c = 0; c < 5; ++c) {
-        row.replace(offsets[c], cells[c].size(), cells[c]);
-        row[offsets[c] + cells[c].size()] = c < 4 ? '\t' : '\n';
+        const std::string_view text = std::string_view(cells[c]).substr(0, offsets[c + 1] - offsets[c] - 1);
+        row.replace(offsets[c], text.size(), text);
+        row[offsets[c] + text.size()] = c < 4 ? '\t' : '\n';
     }
     return row;
 }
@@ -21,7 +28,7 @@ inline std::string alarmRecordBytes(const std::string (&cells)[5])
 // field a text (no NUL, no separator), its separator, then zero bytes.
 inline bool isAlarmRecordRow(std::string_view row)
 {
-    static const std::size_t offsets[6] = {0, 40, 80, 90, 120, 150};
+    const std::size_t* offsets = AlarmRowFieldOffsets;
     if (row.size() != offsets[5])
         return false;
     for (int c = 0; c < 5; ++c) {
