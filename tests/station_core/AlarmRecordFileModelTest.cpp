@@ -7,7 +7,6 @@
 // the rows it lacks are what waits.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -167,19 +166,12 @@ off_t randomRoom(std::mt19937& random, const ModelRecordFile& model)
 
 TEST(AlarmRecordFileModel, FilesAndWhatWaitsHoldEveryRowHandedOver)
 {
-    const unsigned seed = modelSeed();
-    SCOPED_TRACE(modelSeedTrace(seed));
-    std::mt19937 random(seed);
     FullDisk disk;
     disk.free();
-    for (int plant = 0; plant < 5; ++plant) {
-        SCOPED_TRACE("plant " + std::to_string(plant));
-        QTemporaryDir dir;
-        auto devices = std::make_unique<DeviceTable>();
-        makeRandomPlant(random, *devices);
+    runRandomPlants(5, [&](std::mt19937& random, DeviceTable& devices, const std::string& baseDir) {
         AlarmRecordRows rows;
         ModelRecordFile model;
-        model.baseDir = dir.path().toStdString();
+        model.baseDir = baseDir;
         auto file = std::make_unique<AlarmRecordFile>();
         const TDateTime day = EncodeDateTime(2018, 10, 18, 0, 0, 0);
         int second = 0;
@@ -199,7 +191,7 @@ TEST(AlarmRecordFileModel, FilesAndWhatWaitsHoldEveryRowHandedOver)
         };
         auto startPeriod = [&] {
             SCOPED_TRACE("period at second " + std::to_string(second));
-            changePlantBetweenPeriods(random, *devices);
+            changePlantBetweenPeriods(random, devices);
             rows.startPeriod();
             const std::string path = recordPeriodPaths(model.baseDir, day + (second + 0.25) / SecondsPerDay).alarmPath;
             model.create(path);
@@ -219,10 +211,10 @@ TEST(AlarmRecordFileModel, FilesAndWhatWaitsHoldEveryRowHandedOver)
                 continue;
             }
             SCOPED_TRACE("tick at second " + std::to_string(second));
-            changeReadings(random, *devices);
+            changeReadings(random, devices);
             const QString time = FormatDateTime("YY-MM-DD HH:NN:SS", day + (second + 0.5) / SecondsPerDay);
-            forEachChannel(devices->MeterRecords, devices->MeterCount,
-                           [&](int k, int j, int) { rows.UpdateAlarmRecords(devices->MeterRecords[k], k, j, time); });
+            forEachChannel(devices.MeterRecords, devices.MeterCount,
+                           [&](int k, int j, int) { rows.UpdateAlarmRecords(devices.MeterRecords[k], k, j, time); });
             writeChangedRows();
             expectAsModelled(*file, model);
         }
@@ -236,7 +228,7 @@ TEST(AlarmRecordFileModel, FilesAndWhatWaitsHoldEveryRowHandedOver)
             }
         }
         disk.free();
-    }
+    });
 }
 
 }  // namespace

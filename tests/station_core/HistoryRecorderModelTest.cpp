@@ -7,7 +7,6 @@
 // passed.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -226,18 +225,11 @@ std::string recordOf(const DeviceTable& devices)
 
 TEST(HistoryRecorderModel, FilesAndWhatWaitsHoldEveryRecordHandedOver)
 {
-    const unsigned seed = modelSeed();
-    SCOPED_TRACE(modelSeedTrace(seed));
-    std::mt19937 random(seed);
     FullDisk disk;
     disk.free();
-    for (int plant = 0; plant < 6; ++plant) {
-        SCOPED_TRACE("plant " + std::to_string(plant));
-        QTemporaryDir dir;
-        auto devices = std::make_unique<DeviceTable>();
-        makeRandomPlant(random, *devices);
+    runRandomPlants(6, [&](std::mt19937& random, DeviceTable& devices, const std::string& baseDir) {
         ModelRecorder model;
-        model.baseDir = dir.path().toStdString();
+        model.baseDir = baseDir;
         auto recorder = std::make_unique<HistoryRecorder>();
         // Each step in a second of its own, so that no two files share a name.
         const TDateTime day = EncodeDateTime(2018, 10, 18, 0, 0, 0);
@@ -248,10 +240,10 @@ TEST(HistoryRecorderModel, FilesAndWhatWaitsHoldEveryRecordHandedOver)
         };
         auto startPeriod = [&] {
             SCOPED_TRACE("period at second " + std::to_string(second));
-            changePlantBetweenPeriods(random, *devices);
+            changePlantBetweenPeriods(random, devices);
             const TDateTime start = day + (second + 0.25) / SecondsPerDay;
-            auto header = makeHistoryHeader(start, devices->MeterRecords[0].PreRecordTime, devices->MeterRecords,
-                                            devices->MeterCount);
+            auto header = makeHistoryHeader(start, devices.MeterRecords[0].PreRecordTime, devices.MeterRecords,
+                                            devices.MeterCount);
             const std::string path = recordPeriodPaths(model.baseDir, start).historyPath;
             model.bound = recorder->MaxWaitingBytes = randomBound(random, header->ChannelCount);
             model.start(path, *header);
@@ -270,9 +262,9 @@ TEST(HistoryRecorderModel, FilesAndWhatWaitsHoldEveryRecordHandedOver)
                 continue;
             }
             SCOPED_TRACE("tick at second " + std::to_string(second));
-            changeReadings(random, *devices);
+            changeReadings(random, devices);
             const TDateTime now = day + (second + 0.5) / SecondsPerDay;
-            const std::string row = recordOf(*devices);
+            const std::string row = recordOf(devices);
             model.tick(now, row);
             recorder->recordIfDue(now, reinterpret_cast<const float*>(row.data()), int(row.size() / sizeof(float)));
             expectRecorderAsModelled(*recorder, model);
@@ -283,7 +275,7 @@ TEST(HistoryRecorderModel, FilesAndWhatWaitsHoldEveryRecordHandedOver)
         recorder.reset();
         expectFilesAsModelled(model, true);
         disk.free();
-    }
+    });
 }
 
 }  // namespace

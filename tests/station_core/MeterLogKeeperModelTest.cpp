@@ -5,9 +5,7 @@
 // have taken what waits past the bound.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <map>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -86,11 +84,9 @@ private:
 
 // The keeper as the station drives it in a tick, each step checked against
 // the model.
-void runPlant(std::mt19937& random, const std::string& base)
+void runPlant(std::mt19937& random, DeviceTable& devices, const std::string& base)
 {
-    auto devices = std::make_unique<DeviceTable>();
-    makeRandomPlant(random, *devices);
-    MonitoringCycle cycle(*devices);
+    MonitoringCycle cycle(devices);
     MeterLogKeeper keeper;
     keeper.MaxWaitingBytes = std::size_t(edgyBetween(random, 0, 1 << 16));
     LogLinesModel model(keeper.MaxWaitingBytes);
@@ -100,7 +96,7 @@ void runPlant(std::mt19937& random, const std::string& base)
     TDateTime now = EncodeDateTime(2018, 10, 18, 11, 59, 30);
     const int ticks = edgyBetween(random, 1, 60);
     for (int tick = 1; tick <= ticks + 1; ++tick) {
-        SCOPED_TRACE("tick " + std::to_string(tick) + " of " + std::to_string(devices->MeterCount) + " devices");
+        SCOPED_TRACE("tick " + std::to_string(tick) + " of " + std::to_string(devices.MeterCount) + " devices");
         const bool last = tick > ticks;
         if (last)
             disk.free();
@@ -113,7 +109,7 @@ void runPlant(std::mt19937& random, const std::string& base)
             keeper.forgetLostLines();
             model.lost = false;
         }
-        changeReadings(random, *devices);
+        changeReadings(random, devices);
         now += 1 / SecondsPerDay;
 
         keeper.writeWaiting();
@@ -136,14 +132,7 @@ void runPlant(std::mt19937& random, const std::string& base)
 
 TEST(MeterLogKeeperModel, RandomPlantsOnADiskThatFillsAndFrees)
 {
-    const unsigned seed = modelSeed();
-    SCOPED_TRACE(modelSeedTrace(seed));
-    std::mt19937 random(seed);
-    for (int plant = 0; plant < 8 && !HasFailure(); ++plant) {
-        SCOPED_TRACE("plant " + std::to_string(plant));
-        QTemporaryDir dir;
-        runPlant(random, dir.path().toStdString());
-    }
+    runRandomPlants(8, runPlant);
 }
 
 }  // namespace

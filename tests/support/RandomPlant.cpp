@@ -1,8 +1,12 @@
 #include "support/RandomPlant.h"
 
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 bool chance(std::mt19937& random, int percent)
@@ -20,6 +24,21 @@ unsigned modelSeed()
 std::string modelSeedTrace(unsigned seed)
 {
     return "seed " + std::to_string(seed) + " (NORVIK_MODEL_SEED=" + std::to_string(seed) + " runs it again)";
+}
+
+void runRandomPlants(
+    int count, const std::function<void(std::mt19937& random, DeviceTable& devices, const std::string& baseDir)>& run)
+{
+    const unsigned seed = modelSeed();
+    SCOPED_TRACE(modelSeedTrace(seed));
+    std::mt19937 random(seed);
+    for (int plant = 0; plant < count && !testing::Test::HasFailure(); ++plant) {
+        SCOPED_TRACE("plant " + std::to_string(plant));
+        QTemporaryDir dir;
+        auto devices = std::make_unique<DeviceTable>();
+        makeRandomPlant(random, *devices);
+        run(random, *devices, dir.path().toStdString());
+    }
 }
 
 int edgyBetween(std::mt19937& random, int lo, int hi)

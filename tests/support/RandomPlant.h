@@ -4,6 +4,7 @@
 // readings that change from tick to tick. Every draw comes from one
 // generator, so a seed makes the same plant again.
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -14,6 +15,12 @@
 unsigned modelSeed();
 // What a model test puts in its trace, so that a failure names its seed.
 std::string modelSeedTrace(unsigned seed);
+
+// A model test's runs: count random plants (makeRandomPlant), each with a
+// fresh base folder, drawn from one generator of the test's seed, which a
+// failure names. Stops at the first plant that fails.
+void runRandomPlants(
+    int count, const std::function<void(std::mt19937& random, DeviceTable& devices, const std::string& baseDir)>& run);
 
 // True percent times in a hundred.
 bool chance(std::mt19937& random, int percent);
