@@ -8,7 +8,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTimer>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -364,14 +363,7 @@ TEST_F(Station, ClosingTheWindowOnAFullDiskLeavesEveryFileWhole)
     for (int n = 0; n < 5; ++n)
         tick();
 
-    Tfm_MainForm& f = station.window();
-    f.show();
-    QTimer::singleShot(0, &f, [&f] { f.close(); });
-    QTimer bound;  // ends a program that would live on, so that the test can fail
-    bound.setSingleShot(true);
-    QObject::connect(&bound, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    bound.start(std::chrono::seconds(10));
-    ASSERT_EQ(QCoreApplication::exec(), 0);
+    ASSERT_EQ(closeAndRunToTheEnd(station.window()), 0);
     station.close();  // as the program ends: the window goes, with its writers' last tries
 
     EXPECT_EQ(std::filesystem::file_size(periodFile("18日09时05分03秒.nx")), HistoryHeaderSize + 3 * recordSize);

@@ -13,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTimer>
 #include <QWidget>
 #include <chrono>
 #include <cstring>
@@ -538,15 +537,8 @@ TEST_F(Startup, ClosingTheMainWindowEndsTheProgramWhateverElseIsOpen)
 {
     Tfm_MainForm& f = start();
     TFormAlarm& alarmWindow = station.alarmWindow();
-    f.show();
     alarmWindow.show();  // an alarm under way
-    QTimer::singleShot(0, &f, [&f] { f.close(); });
-    QTimer bound;  // ends a program that would live on, so that the test can fail
-    bound.setSingleShot(true);
-    QObject::connect(&bound, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    bound.start(std::chrono::seconds(10));
-
-    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(closeAndRunToTheEnd(f), 0);
     EXPECT_FALSE(alarmWindow.isVisible());
 }
 
