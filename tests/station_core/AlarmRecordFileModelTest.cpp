@@ -47,19 +47,19 @@ struct ModelFile {
 
     // The file appears only with every row; once there, it takes each row
     // that fits in the room, in order and without a gap.
-    void write(off_t room)
+    void write(const FullDisk& fullDisk)
     {
         if (waiting.empty())
             return;
         if (!made) {
-            if (FullDisk::fits(room, rows.size() * RowSize)) {
+            if (fullDisk.fits(rows.size() * RowSize)) {
                 made = true;
                 disk = rows;
                 waiting.clear();
             }
             return;
         }
-        while (!waiting.empty() && FullDisk::fits(room, (std::size_t(*waiting.begin()) + 1) * RowSize)) {
+        while (!waiting.empty() && fullDisk.fits((std::size_t(*waiting.begin()) + 1) * RowSize)) {
             const std::size_t r = std::size_t(*waiting.begin());
             ASSERT_LE(r, disk.size()) << "a gap";
             if (r == disk.size())
@@ -86,12 +86,12 @@ struct ModelFile {
 struct ModelRecordFile {
     std::string baseDir;
     std::vector<ModelFile> files;
-    off_t room = FullDisk::NoLimit;
+    const FullDisk* disk = nullptr;
 
     void writeAll()
     {
         for (ModelFile& f : files)
-            f.write(room);
+            f.write(*disk);
     }
 
     void create(const std::string& path)
@@ -172,13 +172,10 @@ TEST(AlarmRecordFileModel, FilesAndWhatWaitsHoldEveryRowHandedOver)
         AlarmRecordRows rows;
         ModelRecordFile model;
         model.baseDir = baseDir;
+        model.disk = &disk;
         auto file = std::make_unique<AlarmRecordFile>();
         const TDateTime day = EncodeDateTime(2018, 10, 18, 0, 0, 0);
         int second = 0;
-        auto setRoom = [&](off_t room) {
-            model.room = room;
-            disk.setRoom(room);
-        };
         // The rows that opened or changed, to the file as the station hands them.
         auto writeChangedRows = [&] {
             for (int r : rows.changedRows()) {
@@ -200,12 +197,12 @@ TEST(AlarmRecordFileModel, FilesAndWhatWaitsHoldEveryRowHandedOver)
             expectAsModelled(*file, model);
         };
 
-        setRoom(chance(random, 50) ? FullDisk::NoLimit : randomRoom(random, model));
+        disk.setRoom(chance(random, 50) ? FullDisk::NoLimit : randomRoom(random, model));
         startPeriod();
         for (int step = 0; step < 40 && !testing::Test::HasFatalFailure(); ++step) {
             ++second;
             if (chance(random, 25))
-                setRoom(randomRoom(random, model));
+                disk.setRoom(randomRoom(random, model));
             if (chance(random, 8)) {
                 startPeriod();
                 continue;
@@ -219,7 +216,7 @@ TEST(AlarmRecordFileModel, FilesAndWhatWaitsHoldEveryRowHandedOver)
             expectAsModelled(*file, model);
         }
         // The station ends: a last try at what waits.
-        setRoom(randomRoom(random, model));
+        disk.setRoom(randomRoom(random, model));
         model.writeAll();
         file.reset();
         for (const ModelFile& f : model.files) {

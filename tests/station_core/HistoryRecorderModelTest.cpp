@@ -48,14 +48,13 @@ struct ModelFile {
     }
 
     // The header first, then the records in order, as far as the room goes.
-    void write(off_t room)
+    void write(const FullDisk& disk)
     {
         if (givenUp)
             return;
-        if (!headerOnDisk && FullDisk::fits(room, HistoryHeaderSize))
+        if (!headerOnDisk && disk.fits(HistoryHeaderSize))
             headerOnDisk = true;
-        while (headerOnDisk && onDisk < records.size()
-               && FullDisk::fits(room, HistoryHeaderSize + (onDisk + 1) * recordSize))
+        while (headerOnDisk && onDisk < records.size() && disk.fits(HistoryHeaderSize + (onDisk + 1) * recordSize))
             ++onDisk;
     }
 };
@@ -70,7 +69,7 @@ struct ModelRecorder {
     double nextTime = 0;
     bool lost = false;
     std::size_t bound = 0;
-    off_t room = FullDisk::NoLimit;
+    const FullDisk* disk = nullptr;
     std::size_t handed = 0, lostRecords = 0;
 
     ModelFile& period() { return files.back(); }
@@ -86,7 +85,7 @@ struct ModelRecorder {
     void writeAll()
     {
         for (ModelFile& f : files)
-            f.write(room);
+            f.write(*disk);
     }
 
     void giveUp()
@@ -106,7 +105,7 @@ struct ModelRecorder {
         interval = header.RecordInterval;
         nextTime = header.StartTime;
         lost = false;
-        period().write(room);
+        period().write(*disk);
         if (waitingBytes() > bound)
             giveUp();
     }
@@ -115,7 +114,7 @@ struct ModelRecorder {
     {
         writeAll();
         if (period().givenUp) {
-            if (!FullDisk::fits(room, HistoryHeaderSize))
+            if (!disk->fits(HistoryHeaderSize))
                 return;
             // A file of its own, named after the tick and starting at it.
             ModelFile next(recordPeriodPaths(baseDir, now).historyPath, periodHeader, period().recordSize);
@@ -230,14 +229,11 @@ TEST(HistoryRecorderModel, FilesAndWhatWaitsHoldEveryRecordHandedOver)
     runRandomPlants(6, [&](std::mt19937& random, DeviceTable& devices, const std::string& baseDir) {
         ModelRecorder model;
         model.baseDir = baseDir;
+        model.disk = &disk;
         auto recorder = std::make_unique<HistoryRecorder>();
         // Each step in a second of its own, so that no two files share a name.
         const TDateTime day = EncodeDateTime(2018, 10, 18, 0, 0, 0);
         int second = 0;
-        auto setRoom = [&](off_t room) {
-            model.room = room;
-            disk.setRoom(room);
-        };
         auto startPeriod = [&] {
             SCOPED_TRACE("period at second " + std::to_string(second));
             changePlantBetweenPeriods(random, devices);
@@ -251,12 +247,12 @@ TEST(HistoryRecorderModel, FilesAndWhatWaitsHoldEveryRecordHandedOver)
             expectRecorderAsModelled(*recorder, model);
         };
 
-        setRoom(chance(random, 50) ? FullDisk::NoLimit : randomRoom(random, model));
+        disk.setRoom(chance(random, 50) ? FullDisk::NoLimit : randomRoom(random, model));
         startPeriod();
         for (int step = 0; step < 80 && !testing::Test::HasFatalFailure(); ++step) {
             second += chance(random, 5) ? std::uniform_int_distribution<int>(2, 20)(random) : 1;
             if (chance(random, 25))
-                setRoom(randomRoom(random, model));
+                disk.setRoom(randomRoom(random, model));
             if (chance(random, 8)) {
                 startPeriod();
                 continue;
@@ -270,7 +266,7 @@ TEST(HistoryRecorderModel, FilesAndWhatWaitsHoldEveryRecordHandedOver)
             expectRecorderAsModelled(*recorder, model);
         }
         // The station ends: a last try at what waits.
-        setRoom(randomRoom(random, model));
+        disk.setRoom(randomRoom(random, model));
         model.writeAll();
         recorder.reset();
         expectFilesAsModelled(model, true);

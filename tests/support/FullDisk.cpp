@@ -23,9 +23,11 @@ void FullDisk::fill(off_t room)
     const rlimit full{rlim_t(room), saved_.rlim_max};
     if (::setrlimit(RLIMIT_FSIZE, &full) != 0)
         throw std::runtime_error("cannot limit file sizes");
+    room_ = room;
 }
 
 void FullDisk::free()
 {
     ::setrlimit(RLIMIT_FSIZE, &saved_);
+    room_ = NoLimit;
 }

@@ -23,10 +23,11 @@ public:
     // For model tests, which draw rooms: NoLimit frees the disk.
     static constexpr off_t NoLimit = -1;
     void setRoom(off_t room) { room == NoLimit ? free() : fill(room); }
-    // Whether a file may grow to size bytes on a disk of this room.
-    static bool fits(off_t room, std::uint64_t size) { return room == NoLimit || off_t(size) <= room; }
+    // Whether a file may grow to size bytes on the disk as it is now.
+    bool fits(std::uint64_t size) const { return room_ == NoLimit || off_t(size) <= room_; }
 
 private:
+    off_t room_ = NoLimit;
     rlimit saved_{};
     struct sigaction savedSignal_ {};
 };
